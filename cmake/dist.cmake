@@ -1,0 +1,19 @@
+# build/dist: the distribution directory, as a user receives it.
+set(KIRV_DIST ${CMAKE_BINARY_DIR}/dist)
+file(GLOB KIRV_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+
+set(KIRV_DIST_OUTPUTS)
+foreach(f ${KIRV_DATA_FILES})
+  get_filename_component(n ${f} NAME)
+  add_custom_command(OUTPUT ${KIRV_DIST}/${n}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KIRV_DIST}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${f} ${KIRV_DIST}/${n}
+    DEPENDS ${f})
+  list(APPEND KIRV_DIST_OUTPUTS ${KIRV_DIST}/${n})
+endforeach()
+
+add_custom_target(dist_data ALL DEPENDS ${KIRV_DIST_OUTPUTS})
+add_custom_target(dist ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KIRV_DIST}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:kirvanto> $<TARGET_FILE:SYMRAST> $<TARGET_FILE:kirv_installer> ${KIRV_DIST}/
+  DEPENDS kirvanto SYMRAST kirv_installer dist_data)

@@ -1,0 +1,3 @@
+#include "editor/shell/editor_main.h"
+
+int main() { return RunEditor(); }

@@ -1,0 +1,4 @@
+// Drawing and erasing wires.
+#pragma once
+void LineTool();
+void LineEraser();

@@ -1,0 +1,19 @@
+// The building blocks of every dialog: bevelled boxes, the click wait, the
+// choice menu, the Yes/No box, the one-line text prompt and the colour
+// registers.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include "common/short_string.h"
+
+void BevelBox(int x, int y, int width, int height, int lightColour, int faceColour,
+              int darkColour, bool framed);
+void WaitForClick(int x, int y, bool showReadout);
+
+extern ShortString<25> ChoiceMenuItems[11];   // 0 title, 1..10 choices
+int16_t ChoiceMenu(int x, int y, int count);
+bool ConfirmBox(std::string_view question);
+void TextPrompt(int limit, std::string_view initialText);
+
+void SetColourRegister(int reg, int red, int green, int blue);
+void ReadColourRegister(int reg, int& red, int& green, int& blue);

@@ -1,0 +1,52 @@
+// A DOS-style view of the host file system. Paths are DOS paths
+// ("C:\WORK\AMP.KRV", or relative to the start directory); a drive table maps
+// letters to host directories (C: home, D: /, KIRV_DRIVES=C=/x,E=/y).
+// Names match without regard to case; host names that are not valid DOS
+// names get a short form (NAME~1.EXT) that reaches the real entry.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum : uint8_t {
+  kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrSystem = 0x04,
+  kAttrVolume = 0x08, kAttrDirectory = 0x10, kAttrArchive = 0x20,
+  kAttrAnyFile = 0x3F,
+};
+
+struct DosDirEntry {
+  std::string name;        // DOS form, upper case, 8.3 ("." and ".." included)
+  uint8_t attributes = 0;
+  uint32_t size = 0;
+  uint16_t date = 0;       // DOS packed: (year-1980)<<9 | month<<5 | day
+  uint16_t time = 0;       // DOS packed: hour<<11 | minute<<5 | seconds/2
+};
+
+// Sets the start directory (the host's current directory at start) and the drive table.
+void DosFilesInit();
+// The DOS form of the current directory, e.g. "C:\WORK" or "C:\" for a root.
+std::string DosCurrentDirectory();
+// Directory search: entries matching pattern (wildcards * and ?) whose
+// attributes fit the mask as DOS find-first does (normal files always; hidden,
+// system, directory only when asked). False when the path cannot be searched.
+bool DosFindAll(const std::string& pattern, uint8_t attributeMask, std::vector<DosDirEntry>& out);
+// Host path for a DOS path (existing entries found case-insensitively,
+// short forms resolved; a new last component keeps its spelling). Empty when
+// the drive has no mapping. Never leaves the mapped drive root.
+std::string DosToHostPath(const std::string& dosPath);
+// Free bytes of drive letter ('C'), -1 when the drive has no mapping.
+int64_t DosFreeSpace(char drive);
+// Current directory of a drive in DOS form ("E:\" for its root); empty when unmapped.
+std::string DosDriveCurrentDirectory(char drive);
+// Changes the current drive and directory; returns 0 or an errno value.
+int DosChangeDirectory(const std::string& dosPath);
+int DosMakeDirectory(const std::string& dosPath);
+
+// Whole-file helpers; each returns 0 or an errno value.
+int DosReadFile(const std::string& dosPath, std::vector<uint8_t>& bytes);
+int DosWriteFileAtomic(const std::string& dosPath, const std::vector<uint8_t>& bytes);
+int DosWriteFile(const std::string& dosPath, const std::vector<uint8_t>& bytes);
+int DosDeleteFile(const std::string& dosPath);
+int DosCopyFile(const std::string& fromDos, const std::string& toDos);
+// -1 when the file cannot be opened for reading and writing (missing, read-only).
+int64_t DosFileSizeReadWrite(const std::string& dosPath);

@@ -1,0 +1,111 @@
+// The graphics device: a 640x480 framebuffer of palette indexes 0..15, the
+// 256 colour registers behind them, the project's own rasteriser and fonts,
+// and the 80x25 text mode of 8x16 cells. Drawing never touches the host:
+// the display backend (sdl or headless) only shows what is here.
+//
+// State follows the old graphics library: a current drawing colour, line
+// thickness (1 or 3), fill colour, font and size. Text is always placed by
+// its top-left corner. All operations clip to the screen.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+constexpr int kTextColumns = 80;
+constexpr int kTextRows = 25;
+
+// ---- Opening and mode -------------------------------------------------------
+// Opens the 640x480 16-colour screen on the backend chosen by KIRV_DISPLAY
+// (sdl by default, headless). On failure returns false and GraphicsError()
+// tells why. Opening resets the colour registers and clears the screen.
+bool OpenGraphics();
+const char* GraphicsError();
+bool GraphicsOpen();
+// Back to the 80x25 text mode (what a person sees becomes the text cells).
+void CloseGraphics();
+// Mode switches of a running program (the element listing). SetGraphicsMode
+// restores 640x480, clears it and resets the colour registers to defaults.
+void SetTextMode();
+void SetGraphicsMode();
+bool InTextMode();
+
+// ---- Colour registers -------------------------------------------------------
+// 6-bit components; the 16 palette indexes map to registers 0-5, 20, 7, 56-63.
+void SetDacRegister(int reg, int red, int green, int blue);
+void GetDacRegister(int reg, int& red, int& green, int& blue);
+int PaletteRegister(int index);    // index 0..15 -> register
+void ResetDacRegisters();          // the standard VGA defaults
+
+// ---- Pixels and state ---------------------------------------------------------
+void PutPixel(int x, int y, int colour);
+int GetPixel(int x, int y);        // 0 outside the screen
+void ClearScreen(int colour = 0);
+void SetColour(int colour);
+int GetColour();
+void SetLineThickness(int thickness);  // 1 or 3
+void SetFillColour(int colour);        // solid fill for Bar and FloodFill
+
+// ---- Primitives (current colour, current thickness) ----------------------------
+void Line(int x1, int y1, int x2, int y2);
+void Rectangle(int x1, int y1, int x2, int y2);
+void Bar(int x1, int y1, int x2, int y2);      // filled with the fill colour, no outline
+void Circle(int x, int y, int radius);
+// Counter-clockwise from startDeg to endDeg (0 = +x, 90 = up); endDeg may exceed 360.
+void Arc(int x, int y, int startDeg, int endDeg, int radius);
+// 4-connected fill with the fill colour from (x, y), stopping at `border`.
+void FloodFill(int x, int y, int border);
+
+// ---- Pictures ---------------------------------------------------------------------
+enum class PutMode { Copy, Or };
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;   // width*height palette indexes, row by row
+};
+// Reserves room for a w x h picture (allocation at start-up, not per use).
+void ReservePicture(Picture& p, int w, int h);
+// Saves the rectangle (x1,y1)-(x2,y2) inclusive; pixels off the screen read as 0.
+void GetImage(int x1, int y1, int x2, int y2, Picture& into);
+// Puts a picture with its top-left at (x, y); pixels off the screen are skipped.
+void PutImage(int x, int y, const Picture& p, PutMode mode);
+
+// ---- Text on the graphics screen --------------------------------------------------
+enum class Font { Bitmap8x8, Stroked };
+void SetFont(Font font, int size);   // Bitmap8x8 size 1; Stroked sizes 4, 5, 6
+// Draws text in the current colour with its top-left corner at (x, y).
+void OutTextXY(int x, int y, std::string_view text);
+int TextWidth(std::string_view text);
+int TextHeight();
+// Console text on the graphics screen: 8x8 characters written at a text
+// cursor that moves on, wraps at column 80 and advances rows on '\n'.
+void ConsoleGotoXY(int column, int row);   // 1-based cells of 8x8 pixels
+void ConsoleWrite(std::string_view text);
+void ConsoleClear();
+// One 8x16 character cell at (column, row), both from 1, on the graphics
+// screen (the colour editor's 80x30 grid): foreground on background.
+void WriteGraphicsCell(int column, int row, char ch, int foreground, int background);
+
+// ---- Text mode -------------------------------------------------------------------
+struct TextCell { uint8_t ch = ' '; uint8_t attribute = 7; };
+// Writes one cell of the 80x25 text screen (1-based); attribute = bg*16 + fg.
+void WriteTextCell(int column, int row, char ch, uint8_t attribute);
+TextCell ReadTextCell(int column, int row);
+void ClearTextScreen(uint8_t attribute = 7);
+void SetTextCursor(int column, int row);
+
+// ---- What a person sees -------------------------------------------------------
+// The visible picture as RGB bytes: 640x480 in graphics mode through the
+// colour registers, 640x400 in text mode. Returns width and height.
+void RenderVisible(std::vector<uint8_t>& rgb, int& width, int& height);
+// Raw framebuffer access for tests and benchmarks.
+const uint8_t* FramebufferData();
+// Bumped by every change to pixels, registers or mode (the backend presents on change).
+uint64_t ScreenGeneration();
+
+// ---- Glyph data (fonts.cpp) ---------------------------------------------------------
+// 8x8 and 8x16 bitmaps for codes 0..255 (row bytes, bit 7 leftmost); codes
+// outside 32..126 are empty. The stroked font draws strokes on a grid whose
+// size-4 characters take a 6-pixel advance and 9-pixel rows.
+const uint8_t* Glyph8x8(unsigned char code);
+const uint8_t* Glyph8x16(unsigned char code);

@@ -1,0 +1,32 @@
+// The mouse service and the keyboard, as the DOS mouse driver and the BIOS
+// gave them. Both backends feed them through the Feed* functions; the
+// programs only read them. Every read polls the backend, which yields the
+// processor when nothing is new, so no loop of the programs spins a core.
+#pragma once
+#include <cstdint>
+
+// ---- Mouse service -------------------------------------------------------------
+// Buttons: bit 0 (1) left, bit 1 (2) right, bit 2 (4) middle.
+bool MouseReset();                          // true when a mouse is present
+void MouseRead(int& buttons, int& x, int& y);
+void MouseSetPosition(int x, int y);
+void MouseSetLimitsX(int minX, int maxX);
+void MouseSetLimitsY(int minY, int maxY);
+// Presses of one button (0 left, 1 right, 2 middle) since the last such question.
+int MousePressCount(int button);
+
+// ---- Keyboard ------------------------------------------------------------------
+// A 15-keystroke type-ahead buffer of (character, scan code) words.
+bool KeyWaiting();
+// The character of the next key, or 0 for a key without one; the read after
+// a 0 gives that key's scan code (set-1 codes, e.g. F10 = 68).
+int ReadKey();
+void KeyboardFlush();
+
+// ---- Feeding (backends only) ----------------------------------------------------
+void FeedMouseMotion(int dx, int dy);       // relative motion, kept in the limits
+void FeedMouseAbsolute(int x, int y);       // scripted position, kept in the limits
+void FeedMouseButton(int button, bool down);
+void FeedKey(uint8_t character, uint8_t scanCode);  // dropped when the buffer is full
+void SetMousePresent(bool present);
+void ResetInputState();                     // for tests: everything as at start

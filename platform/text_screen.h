@@ -1,0 +1,18 @@
+// The text screen of the text-mode programs (SYMRAST, install): 80x25 cells
+// with colour attributes. On a terminal: ANSI cursor positions and colours;
+// when standard output is not a terminal: the same messages as plain lines.
+// With KIRV_DISPLAY=sdl (or headless, for snapshots) the cells are the
+// graphics device's text mode instead.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+void TextScreenInit();
+void TextScreenClear();
+void TextScreenWrite(int column, int row, uint8_t attribute, std::string_view text);
+void TextScreenGotoXY(int column, int row);
+// Plain output at the cursor (usage text, "Runtime error N").
+void TextScreenPrint(std::string_view text);
+// Reads one key without echo; the end of input reads as Esc (27).
+int TextScreenReadKey();
+void TextScreenRestore();

@@ -1,0 +1,15 @@
+// Time of day, delays and the PC speaker. Under the headless display time
+// is virtual (KIRV_CLOCK, default 12:00:00.00) and advances 1 ms per clock,
+// mouse or keyboard call and by every delay; nothing waits for real time.
+#pragma once
+#include <cstdint>
+
+struct TimeOfDay { int hours, minutes, seconds, hundredths; };
+TimeOfDay GetTimeOfDay();
+void DelayMs(int milliseconds);
+// Milliseconds since the program started (virtual when headless).
+int64_t ElapsedMs();
+
+// Square-wave tone; KIRV_TONE_LOG=FILE appends "MS FREQ" for every change.
+void Sound(int frequency);
+void NoSound();
