@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "install/installer.h"
+
+int main() { return RunInstaller(); }

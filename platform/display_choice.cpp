@@ -1,0 +1,19 @@
+#include "platform/display_choice.h"
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+const char* displayDefault = "sdl";
+}
+
+void SetDisplayDefault(const char* name) { displayDefault = name; }
+
+const char* ChosenDisplay() {
+  const char* v = std::getenv("KIRV_DISPLAY");
+  return (v && *v) ? v : displayDefault;
+}
+
+bool DisplayChosenBySetting() {
+  const char* v = std::getenv("KIRV_DISPLAY");
+  return v && *v;
+}

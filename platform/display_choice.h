@@ -1,0 +1,9 @@
+// Which display backend runs when KIRV_DISPLAY is not set: the editor opens
+// a window, the raster builder draws unseen.
+#pragma once
+
+void SetDisplayDefault(const char* name);   // "sdl" or "headless"
+// KIRV_DISPLAY when set, otherwise the program's default.
+const char* ChosenDisplay();
+// True when KIRV_DISPLAY names a display explicitly.
+bool DisplayChosenBySetting();

@@ -1,0 +1,37 @@
+// The raster builder's index of symbols.
+#include <cstring>
+#include "common/file_utils.h"
+#include "common/text_utils.h"
+#include "symrast/raster_builder.h"
+
+RasterIndex rasterIndex;
+
+int ReadRasterIndex() {
+  rasterIndex = RasterIndex();
+  int count = 0;
+  bool truncated = false;
+  int error = ReadTextLines("Sym_scr.idx", 22, rasterIndex.entries + 1, kRasterIndexCapacity,
+                            count, truncated);
+  rasterIndex.count = static_cast<int16_t>(count);
+  rasterIndex.truncated = truncated;
+  return error;
+}
+
+ShortString<15> RasterSymbolName(int k) {
+  if (k < 1 || k > rasterIndex.count) return ShortString<15>();
+  const ShortString<22>& e = rasterIndex.entries[k];
+  ShortString<15> name;
+  for (int c = 5; c <= 12 && c <= e.Length(); ++c)
+    if (e.Column(c) != ' ') name.Append(e.Column(c));
+  return name;
+}
+
+const char* SymbolNameProblem(const ShortString<15>& name) {
+  if (name.Empty()) return "has no name";
+  std::string_view v = name.View();
+  for (char c : v)
+    if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32)
+      return "has a name that is not a file name";
+  if (v.find("..") != std::string_view::npos) return "has a name that is not a file name";
+  return nullptr;
+}

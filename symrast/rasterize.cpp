@@ -1,0 +1,117 @@
+// Drawing one symbol at three times the editor's scale and sampling it
+// into its printer raster file.
+#include "common/file_utils.h"
+#include "common/text_utils.h"
+#include "editor/schematic/outline.h"
+#include "platform/dos_files.h"
+#include "platform/graphics.h"
+#include "platform/timer.h"
+#include "symrast/raster_builder.h"
+
+namespace {
+
+// The symbol file's lines; slot 1 is the header.
+struct SymbolLines {
+  ShortString<15> lines[kSymbolLinesCapacity + 1];
+  int count = 0;
+};
+SymbolLines symbolLines;
+
+int HundredthsOfDay(const TimeOfDay& t) {
+  return ((t.hours * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths;
+}
+
+// The box stays on screen for a quarter of a second of the time of day.
+void ShowBoxBriefly(const RasterGeometry& g) {
+  SetLineThickness(1);
+  auto box = [&](int colour) {
+    SetColour(colour);
+    Line(g.left - 1, g.top - 1, g.right + 1, g.top - 1);
+    Line(g.right + 1, g.top - 1, g.right + 1, g.bottom + 1);
+    Line(g.right + 1, g.bottom + 1, g.left - 1, g.bottom + 1);
+    Line(g.left - 1, g.bottom + 1, g.left - 1, g.top - 1);
+  };
+  box(12);
+  TimeOfDay start = GetTimeOfDay();
+  int target = HundredthsOfDay(start) + 25;
+  for (;;) {
+    TimeOfDay now = GetTimeOfDay();
+    int t = HundredthsOfDay(now);
+    if (now.hours < start.hours) t += 24 * 360000;   // past midnight
+    if (t >= target) break;
+  }
+  box(0);
+}
+
+}  // namespace
+
+RasterGeometry RasterGeometryFor(int w, int h) {
+  RasterGeometry g;
+  g.left = 199 - 3 * w;
+  g.right = 201 + 3 * w;
+  g.top = 199 - 3 * h;
+  g.bottom = 201 + 3 * h;
+  g.lines = g.right - g.left + 1;
+  g.bytesPerLine = (g.bottom - g.top) / 8 + 1;
+  return g;
+}
+
+std::vector<uint8_t> SampleRaster(const RasterGeometry& g) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(size_t(g.lines) * size_t(g.bytesPerLine + 2));
+  for (int i = 0; i < g.lines; ++i) {
+    int x = g.right - i;
+    for (int j = 0; j < g.bytesPerLine; ++j) {
+      int value = 0;
+      for (int k = 0; k < 8; ++k) value = value * 2 + (GetPixel(x, g.top + 8 * j + k) & 1);
+      bytes.push_back(static_cast<uint8_t>(value));
+    }
+    bytes.push_back(13);
+    bytes.push_back(10);
+  }
+  return bytes;
+}
+
+int RasterizeSymbol(int k, std::string& problem) {
+  problem.clear();
+  ShortString<15> name = RasterSymbolName(k);
+  if (const char* why = SymbolNameProblem(name)) {
+    problem = "Symbol " + IntToText(k).Str() + " " + why + ": \"" + name.Str() + "\"";
+    return 0;
+  }
+  int count = 0;
+  bool truncated = false;
+  int error = ReadTextLines(name.Str() + ".scr", 15, symbolLines.lines + 1, kSymbolLinesCapacity,
+                            count, truncated);
+  if (error != 0) return error;
+  symbolLines.count = count;
+  if (truncated) {
+    problem = name.Str() + ".SCR has more than " + std::to_string(kSymbolLinesCapacity) +
+              " lines - not made";
+    return 0;
+  }
+  if (count == 0) {
+    problem = name.Str() + ".SCR is empty (no header line) - not made";
+    return 0;
+  }
+  const ShortString<15>& header = symbolLines.lines[1];
+  int w = ReadNumberField(header, 1, 2);
+  int h = ReadNumberField(header, 4, 2);
+  if (w < 0 || h < 0) {
+    problem = name.Str() + ".SCR has a negative size in its header - not made";
+    return 0;
+  }
+
+  SetLineThickness(3);
+  SetColour(15);
+  SetFillColour(15);
+  OutlineDrawing d{200, 200, 3, 'R'};
+  for (int i = 1; i <= count; ++i)
+    DrawOutlineLine(symbolLines.lines[i].chars, symbolLines.lines[i].Length(), d);
+
+  RasterGeometry g = RasterGeometryFor(w, h);
+  ShowBoxBriefly(g);
+  error = DosWriteFileAtomic(name.Str() + ".ptr", SampleRaster(g));
+  ClearScreen(0);
+  return error;
+}
