@@ -15,6 +15,7 @@ struct ShortString {
 
   ShortString() = default;
   ShortString(std::string_view s) { Assign(s); }  // NOLINT: implicit by design
+  ShortString(const std::string& s) { Assign(s); }  // NOLINT
   ShortString(const char* s) { Assign(s ? std::string_view(s) : std::string_view()); }  // NOLINT
   template <int M>
   ShortString(const ShortString<M>& o) { Assign(o.View()); }  // NOLINT
