@@ -7,3 +7,10 @@ extern uint8_t buttonTextColour;   // default 4
 extern uint8_t readoutColour;      // 11 at start-up
 void DefaultColours();
 void ApplyColourConfig();
+void ResetColourSettings();        // the two colours as at program start (tests)
+
+// The registers of the four roles.
+constexpr int kScreenRegister = 60;
+constexpr int kButtonRegister = 5;
+constexpr int kEdgeRegister = 61;
+constexpr int kBarRegister = 20;

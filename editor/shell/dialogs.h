@@ -1,6 +1,6 @@
 // The building blocks of every dialog: bevelled boxes, the click wait, the
-// choice menu, the Yes/No box, the one-line text prompt and the colour
-// registers.
+// choice menu, the Yes/No box, the one-line text prompt, the message box
+// and the colour registers.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -14,6 +14,11 @@ extern ShortString<25> ChoiceMenuItems[11];   // 0 title, 1..10 choices
 int16_t ChoiceMenu(int x, int y, int count);
 bool ConfirmBox(std::string_view question);
 void TextPrompt(int limit, std::string_view initialText);
+
+// A failure the editor survives: a panel with two lines (the second may be
+// empty), the low beep, a wait for a key or a click, then the screen under
+// the panel comes back. The pointer is left hidden. Lines are cut to fit.
+void MessageBox(std::string_view line1, std::string_view line2);
 
 void SetColourRegister(int reg, int red, int green, int blue);
 void ReadColourRegister(int reg, int& red, int& green, int& blue);

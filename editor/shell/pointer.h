@@ -4,8 +4,12 @@
 // into key codes.
 #pragma once
 #include <cstdint>
+#include "platform/graphics.h"
 
 enum class PointerShape { Arrow, Hand };
+
+constexpr int kSpriteWidth = 12;
+constexpr int kSpriteHeight = 16;
 
 struct PointerState {
   int16_t pointerX = 0, pointerY = 0;   // last reading taken by a loop
@@ -14,6 +18,8 @@ struct PointerState {
   bool pointerShown = false;
   uint8_t lastKey = 0;
   bool mousePresent = false;
+  bool readerMousePresent = false;      // ReadKeyOrMouse's own flag
+  Picture background;                   // the screen under the sprite, 12x16
 };
 extern PointerState pointer;
 void ResetPointerState();   // as at program start (tests)
@@ -23,6 +29,8 @@ void ReadMouse(int16_t& buttons, int16_t& x, int16_t& y);
 void SetMousePosition(int x, int y);
 void SetMouseLimits(int xMin, int xMax, int yMin, int yMax);
 
+// The sprite grid: 0 transparent, otherwise the palette index of the pixel.
+uint8_t SpritePixel(PointerShape shape, int row, int column);
 void MovePointer(int newX, int newY, int oldX, int oldY, PointerShape shape);
 void ShowPointer(PointerShape shape);
 void HidePointer();

@@ -1,0 +1,89 @@
+// The command bar with its ten buttons, the coordinate readout at its left
+// end and the Info panel.
+#include "editor/shell/command_bar.h"
+
+#include <cstdint>
+
+#include "common/text_utils.h"
+#include "editor/files/colour_settings.h"
+#include "editor/files/schematic_file.h"
+#include "editor/schematic/schematic.h"
+#include "editor/shell/dialogs.h"
+#include "editor/shell/editor_main.h"
+#include "editor/shell/pointer.h"
+#include "platform/graphics.h"
+#include "platform/process.h"
+
+static const char* const kButtonLabels[10] = {
+    "File", "Text", "Undo", "Line", " Sym ", " Rot ", "Print", "Info", "Help", "Quit",
+};
+
+void DrawCommandBar() {
+  BevelBox(0, 0, 639, 29, 6, 6, 6, false);
+  SetFont(Font::Bitmap8x8, 1);
+  SetColour(0);
+  Line(0, 30, 639, 30);
+  for (int i = 0; i < 10; ++i) {
+    BevelBox(64 + 56 * i, 5, 50, 19, 13, 5, 8, true);
+    std::string_view label = kButtonLabels[i];
+    int centring = label.size() == 4 ? 4 : 0;
+    SetColour(buttonTextColour);
+    OutTextXY(70 + 56 * i + centring, 12, label);
+  }
+  SetFont(Font::Stroked, 4);
+  SetColour(readoutColour);
+  OutTextXY(10, 4, "X=");
+  OutTextXY(10, 13, "Y=");
+  ShowCoordinates(pointer.spriteX, pointer.spriteY);
+}
+
+void ResetScreen() {
+  DrawCommandBar();
+  ClearDrawingArea();
+}
+
+void ShowCoordinates(int16_t x, int16_t y) {
+  SetFont(Font::Stroked, 4);
+  SetFillColour(6);
+  Bar(21, 5, 45, 23);
+  SetColour(readoutColour);
+  OutTextXY(23, 4, RightJustify(IntToText(x), 4, ' ').View());
+  OutTextXY(23, 13, RightJustify(IntToText(y), 4, ' ').View());
+}
+
+// The figure is a signed 32-bit number; a larger amount shows as the
+// largest one, so the text stays inside the panel's saved rectangle.
+static int32_t FreeMemoryFigure() {
+  int64_t bytes = FreeMemoryBytes();
+  if (bytes < 0) return 0;
+  if (bytes > INT32_MAX) return INT32_MAX;
+  return static_cast<int32_t>(bytes);
+}
+
+// Names are at most 8 characters; a longer one is cut where the panel's
+// saved rectangle ends.
+constexpr size_t kLongestShownName = 10;
+
+void InfoScreen() {
+  HidePointer();
+  GetImage(190, 150, 450, 320, frame.dialogSaveArea);
+  BevelBox(190, 150, 259, 169, 15, 7, 8, false);
+  BevelBox(200, 160, 239, 149, 8, 2, 15, false);
+  SetFont(Font::Stroked, 6);
+  SetColour(1);
+  OutTextXY(228, 165, "KIRVANTO  ver : 1.1");
+  SetFont(Font::Bitmap8x8, 1);
+  SetColour(0);
+  OutTextXY(230, 210, "Schematic Name : ");
+  OutTextXY(230, 235, "# Symbols in    ");
+  OutTextXY(230, 245, "     Schematic :");
+  OutTextXY(230, 270, "Free Ram Memory:");
+  currentItem.placementActive = false;
+  SetColour(14);
+  OutTextXY(365, 210, SchematicName.View().substr(0, kLongestShownName));
+  OutTextXY(365, 245, IntToText(schematic.count).View());
+  OutTextXY(365, 270, IntToText(FreeMemoryFigure()).View());
+  WaitKeyOrClick();
+  SetLineThickness(1);
+  PutImage(190, 150, frame.dialogSaveArea, PutMode::Copy);
+}

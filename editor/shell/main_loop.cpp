@@ -1,0 +1,131 @@
+// The main loop: the arrow pointer in the command bar and in pointer mode,
+// the placement cursor on the 4-pixel grid in placement mode, and the
+// command table of the bar.
+#include <cstdlib>
+
+#include "editor/files/colour_editor.h"
+#include "editor/files/help_viewer.h"
+#include "editor/files/schematic_file.h"
+#include "editor/printing/print_menu.h"
+#include "editor/schematic/line_tool.h"
+#include "editor/schematic/picker.h"
+#include "editor/schematic/schematic.h"
+#include "editor/shell/command_bar.h"
+#include "editor/shell/dialogs.h"
+#include "editor/shell/editor_main.h"
+#include "editor/shell/pointer.h"
+
+constexpr int kBarRows = 32;      // rows 0..31 belong to the command bar
+constexpr int kCursorHeight = 56;
+
+// The click ranges are fixed numbers, 46 pixels wide at a pitch of 55 from
+// x = 70; they do not follow the drawn buttons.
+static bool InRange(int x, int first) { return x >= first && x <= first + 45; }
+
+static void RotateCommand() {
+  RotationDialog();
+  ResetScreen();
+  RedrawSchematic();
+  pointer.spriteX = pointer.pointerX = 320;
+  pointer.spriteY = pointer.pointerY = 240;
+  pointer.buttonState = 0;
+  SetMousePosition(320, 240);
+}
+
+static void QuitCommand() {
+  if (!ConfirmBox("Quit ?")) return;
+  if (schematic.modified)
+    QuitMenu();
+  else
+    ExitEditor();
+}
+
+void RunCommandBarCommand(int x, int y, int buttons) {
+  if (x == 0 && y == 0) ColourEditor();
+  else if (InRange(x, 70)) FileMenu();
+  else if (InRange(x, 125)) TextPrompt(12, "");
+  else if (InRange(x, 180)) UndoLast();
+  else if (InRange(x, 235)) { if (buttons == 1) LineTool(); else LineEraser(); }
+  else if (InRange(x, 290)) SymbolPicker();
+  else if (InRange(x, 345)) RotateCommand();
+  else if (InRange(x, 400)) PrintMenu();
+  else if (InRange(x, 455)) { InfoScreen(); ErrorBeep(); WaitRelease(50); }
+  else if (InRange(x, 510)) HelpViewer();
+  else if (InRange(x, 565)) QuitCommand();
+}
+
+static void SaveCursorBackground(int x, int y) {
+  GetImage(x, y, x + currentItem.cursorWidth, y + kCursorHeight, frame.cursorBackground);
+}
+
+// Moves the arrow to the last reading when it differs from the sprite.
+static void FollowWithArrow() {
+  if (pointer.pointerX == pointer.spriteX && pointer.pointerY == pointer.spriteY) return;
+  MovePointer(pointer.pointerX, pointer.pointerY, pointer.spriteX, pointer.spriteY, PointerShape::Arrow);
+  pointer.spriteX = pointer.pointerX;
+  pointer.spriteY = pointer.pointerY;
+  ShowCoordinates(pointer.spriteX, pointer.spriteY);
+}
+
+static void CommandBarLoop() {
+  pointer.buttonState = 0;
+  while (pointer.pointerY < kBarRows && pointer.buttonState == 0) {
+    ReadMouse(pointer.buttonState, pointer.pointerX, pointer.pointerY);
+    FollowWithArrow();
+    if (pointer.buttonState != 0) {
+      WaitRelease(50);
+      HidePointer();
+      RunCommandBarCommand(pointer.pointerX, pointer.pointerY, pointer.buttonState);
+      // The command may have redrawn the screen under the placement cursor.
+      SaveCursorBackground(frame.cursorX, frame.cursorY);
+    }
+  }
+}
+
+static void PointerModeLoop() {
+  SetMouseLimits(0, 628, 0, 464);   // the 12x16 sprite stays on the screen
+  ShowPointer(PointerShape::Arrow);
+  pointer.buttonState = 0;
+  while (pointer.pointerY > kBarRows - 1 && pointer.buttonState == 0 && !currentItem.placementActive) {
+    ReadMouse(pointer.buttonState, pointer.pointerX, pointer.pointerY);
+    FollowWithArrow();
+  }
+  HidePointer();
+}
+
+static void PlacementModeLoop() {
+  SetMouseLimits(0, 639 - currentItem.cursorWidth, 0, 479);
+  do {
+    int16_t rx = pointer.pointerX, ry = pointer.pointerY;
+    ReadMouse(pointer.buttonState, rx, ry);
+    // The cursor follows only a move of more than 3 pixels from where it was drawn.
+    if (std::abs(frame.cursorY - ry) > 3 || std::abs(frame.cursorX - rx) > 3) {
+      pointer.pointerX = static_cast<int16_t>(rx / 4 * 4);
+      pointer.pointerY = static_cast<int16_t>(ry / 4 * 4);
+      PutImage(frame.cursorX, frame.cursorY, frame.cursorBackground, PutMode::Copy);
+      SaveCursorBackground(pointer.pointerX, pointer.pointerY);
+      PutImage(pointer.pointerX, pointer.pointerY, currentItem.cursorImage, PutMode::Or);
+      frame.cursorX = pointer.pointerX;
+      frame.cursorY = pointer.pointerY;
+      ShowCoordinates(frame.cursorX, frame.cursorY);
+    }
+    if (pointer.buttonState == 1)
+      PlaceCurrentItem(pointer.pointerX, pointer.pointerY);
+    else if (pointer.buttonState == 2 && schematic.count > 0)
+      EraseAtPointer(pointer.pointerX, pointer.pointerY);
+  } while (pointer.pointerY >= kBarRows);
+  PutImage(frame.cursorX, frame.cursorY, frame.cursorBackground, PutMode::Copy);
+  ShowPointer(PointerShape::Arrow);
+}
+
+void MainLoop() {
+  for (;;) {
+    if (!currentItem.placementActive) ShowPointer(PointerShape::Arrow);
+    CommandBarLoop();
+    HidePointer();
+    if (!currentItem.placementActive)
+      PointerModeLoop();
+    else
+      PlacementModeLoop();
+  }
+}

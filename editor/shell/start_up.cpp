@@ -1,0 +1,171 @@
+// Start-up and shut-down of the editor: the checks of its surroundings,
+// the graphics screen and mouse, the blocks kept for the whole run, and
+// ExitEditor, the one orderly way out.
+#include <cstdio>
+#include <string>
+
+#include "common/file_utils.h"
+#include "editor/files/colour_settings.h"
+#include "editor/files/file_chooser.h"
+#include "editor/files/schematic_file.h"
+#include "editor/printing/printer.h"
+#include "editor/schematic/schematic.h"
+#include "editor/schematic/symbol_library.h"
+#include "editor/shell/command_bar.h"
+#include "editor/shell/editor_main.h"
+#include "editor/shell/pointer.h"
+#include "platform/dos_files.h"
+#include "platform/process.h"
+#include "platform/text_screen.h"
+#include "platform/timer.h"
+
+EditorFrame frame;
+
+void ResetEditorFrame() { frame = EditorFrame(); }
+
+void MainLoop();
+
+constexpr uint8_t kTextAttribute = 7;   // light grey on black
+
+// The start directory as the editor records it: a drive's root is the
+// letter and the colon alone.
+static ShortString<79> RecordedDirectory(const std::string& dos) {
+  if (dos.size() == 3 && dos[1] == ':' && dos[2] == '\\') return ShortString<79>(dos.substr(0, 2));
+  return ShortString<79>(dos);
+}
+
+// The fatal stops before the drawing exists also go to the error stream,
+// so that a person at a terminal sees why the editor did not start.
+static void ReportStop(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
+
+static void AskAboutMissingIndex() {
+  TextScreenClear();
+  LowBeep();
+  TextScreenWrite(28, 10, kTextAttribute, "No SYM_SCR.IDX file");
+  TextScreenGotoXY(1, 11);
+  TextScreenWrite(32, 12, kTextAttribute, "Continue (Y/N)? ");
+  TextScreenGotoXY(48, 12);
+  WaitKeyOrClick();
+  if (pointer.lastKey != 'Y') EndProgram(0);
+}
+
+static void AllocateBlocks() {
+  outlineTable = new OutlineTable();
+  ReservePicture(frame.dialogSaveArea, 261, 171);
+  ReservePicture(currentItem.cursorImage, 105, 105);
+  ReservePicture(frame.cursorBackground, 105, 105);
+  ReservePicture(pointer.background, kSpriteWidth, kSpriteHeight);
+}
+
+static void FreeBlocks() {
+  delete outlineTable;
+  outlineTable = nullptr;
+  frame.dialogSaveArea = Picture();
+  currentItem.cursorImage = Picture();
+  frame.cursorBackground = Picture();
+  pointer.background = Picture();
+}
+
+int RunEditor() {
+  // 1. The services.
+  TextScreenInit();
+  DosFilesInit();
+  int printerError = 0;
+  if (!OpenPrinterDevice(printerError)) RuntimeError(printerError);
+  InitKeyOrMouseReader();
+  pointer.mousePresent = false;
+  pointer.pointerShown = false;
+
+  // 2. Names and directories.
+  TextScreenClear();
+  SchematicName = "None";
+  frame.startDirectory = RecordedDirectory(DosCurrentDirectory());
+  currentPath = frame.startDirectory;
+  NoSound();
+
+  // 3. The symbol index.
+  if (!FileExists("sym_scr.idx")) AskAboutMissingIndex();
+
+  // 4. An empty drawing.
+  currentItem.placementActive = false;
+  schematic.count = 0;
+  schematic.modified = false;
+  currentItem.symbolNumber = 0;
+  symbolIndex.count = 0;
+  pointer.pointerShown = false;
+
+  // 5. The graphics screen.
+  if (!OpenGraphics()) {
+    LowBeep();
+    std::string message = std::string("Graphics error:") + GraphicsError();
+    TextScreenPrint(message + "\n");
+    ReportStop(message);
+    EndProgram(0);
+  }
+
+  // 7. The mouse.
+  if (!ResetMouse()) {
+    LowBeep();
+    ClearScreen(0);
+    ConsoleGotoXY(1, 1);
+    ConsoleWrite("Sorry....  Mouse Needed");
+    ReportStop("Sorry....  Mouse Needed");
+    TimedWait(5000);
+    EndProgram(0);
+  }
+
+  // 8. The blocks kept for the whole run, and the drawing state.
+  SetFont(Font::Stroked, 4);
+  AllocateBlocks();
+  outlineTable->total = 0;
+  SetColour(15);
+  SetLineThickness(1);
+  SetFont(Font::Bitmap8x8, 1);
+
+  // 9.-11. The symbol library and the colours.
+  BuildSymbolTable();
+  SetMouseLimits(0, 628, 0, 464);
+  SetLineThickness(1);
+  if (FileExists("kirv.cfg"))
+    ApplyColourConfig();
+  else
+    DefaultColours();
+
+  // 12. The screen, with the readout at 320, 100.
+  pointer.spriteX = 320;
+  pointer.spriteY = 100;
+  ResetScreen();
+
+  // 13. The mouse in place.
+  pointer.spriteX = 420;
+  pointer.spriteY = 200;
+  SetMousePosition(420, 200);
+  SetMouseLimits(310, 320, 90, 100);
+  SetMouseLimits(0, 628, 0, 464);
+  pointer.spriteX = 320;
+  pointer.spriteY = 100;
+  SetMousePosition(320, 100);
+
+  // 14. The placement cursor's starting background.
+  currentItem.cursorWidth = 56;
+  ReadMouse(pointer.buttonState, pointer.pointerX, pointer.pointerY);
+  SetColour(15);
+  frame.cursorX = pointer.pointerX;
+  frame.cursorY = pointer.pointerY;
+  GetImage(frame.cursorX, frame.cursorY, frame.cursorX + currentItem.cursorWidth, frame.cursorY + 56,
+           frame.cursorBackground);
+
+  frame.running = true;
+  MainLoop();
+  return 0;
+}
+
+void ExitEditor() {
+  HidePointer();
+  CloseGraphics();
+  int error = DosChangeDirectory(frame.startDirectory.Str());
+  if (error != 0) RuntimeError(error);
+  FreeBlocks();
+  if (PrinterReady()) SetPortrait();
+  EndProgram(0);
+}

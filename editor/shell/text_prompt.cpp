@@ -1,0 +1,110 @@
+// The one-line entry box: a file name (limit 8) or a text label. Enter
+// hands the result to the editor state; Esc changes nothing.
+#include <string_view>
+
+#include "editor/files/schematic_file.h"
+#include "editor/schematic/schematic.h"
+#include "editor/shell/dialogs.h"
+#include "editor/shell/editor_main.h"
+#include "editor/shell/pointer.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+
+constexpr int kNameLimit = 8;   // this limit selects the name form
+constexpr int kFieldX = 325;
+constexpr int kAdvance = 6;     // the small font's size-4 advance
+
+enum : int { kBackspace = 8, kEnter = 13, kEsc = 27 };
+
+static bool NameCharacter(int c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '!' || c == '#';
+}
+
+static bool TextCharacter(int c) { return c >= 32 && c <= 126; }
+
+static void DrawField(int limit, const ShortString<255>& buffer) {
+  SetFillColour(0);
+  Bar(320, 205, 427, 220);
+  SetColour(15);
+  OutTextXY(kFieldX, 213, std::string_view("-----------------").substr(0, limit));
+  OutTextXY(kFieldX, 206, buffer.View());
+}
+
+static void BlinkUntilKey(const ShortString<255>& buffer) {
+  int cx = kFieldX + kAdvance * buffer.Length();
+  do {
+    SetFillColour(3);
+    Bar(cx, 206, cx + 6, 215);
+    TimedWait(60);
+    SetFillColour(0);
+    Bar(cx, 206, cx + 8, 215);
+    TimedWait(60);
+  } while (!KeyWaiting());
+}
+
+static void EnterResults(bool nameForm, const ShortString<255>& buffer) {
+  int n = buffer.Length();
+  if (nameForm) {
+    if (n > 0) SchematicName = buffer;
+    return;
+  }
+  if (n == 0) {
+    currentItem.placementActive = false;
+    currentItem.itemText.Clear();
+    return;
+  }
+  // The typed text as shown in the field, 3 pixels left of and 2 below its corner.
+  GetImage(322, 208, 324 + kAdvance * n, 216, currentItem.cursorImage);
+  currentItem.cursorWidth = static_cast<int16_t>(n == 1 ? 12 : kAdvance * n + 2);
+  currentItem.symbolNumber = 0;
+  currentItem.placementActive = true;
+  currentItem.itemText = buffer;
+}
+
+void TextPrompt(int limit, std::string_view initialText) {
+  bool nameForm = limit == kNameLimit;
+  HidePointer();
+  GetImage(180, 177, 485, 267, frame.dialogSaveArea);
+  BevelBox(182, 179, 290, 85, 15, 7, 8, false);
+  BevelBox(192, 189, 270, 65, 8, 4, 15, false);
+  SetFont(Font::Bitmap8x8, 1);
+  SetColour(14);
+  OutTextXY(220, 209, nameForm ? "ENTER NAME : " : "ENTER TEXT : ");
+  SetColour(10);
+  OutTextXY(260, 235, "(Hit Esc to Cancel)");
+
+  ShortString<255> buffer(initialText.substr(0, limit > 0 ? size_t(limit) : 0));
+  SetFont(Font::Stroked, 4);
+  for (;;) {
+    DrawField(limit, buffer);
+    BlinkUntilKey(buffer);
+    int c = ReadKey();
+    if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+    pointer.lastKey = static_cast<uint8_t>(c);
+    if (c == kEsc) break;
+    if (c == 0) {
+      // A key without a character: its scan code is not text.
+      ReadKey();
+      ErrorBeep();
+      continue;
+    }
+    if (c == kBackspace && !buffer.Empty()) buffer.length--;
+    bool offered = buffer.Length() < limit && c > kBackspace;
+    if (offered && (nameForm ? NameCharacter(c) : TextCharacter(c)))
+      buffer.Append(static_cast<char>(c));
+    else
+      ErrorBeep();
+    if (c == kEnter) {
+      EnterResults(nameForm, buffer);
+      break;
+    }
+  }
+
+  SetLineThickness(1);
+  PutImage(180, 177, frame.dialogSaveArea, PutMode::Copy);
+  pointer.lastKey = 0;
+  pointer.spriteX = pointer.pointerX = 320;
+  pointer.spriteY = pointer.pointerY = 240;
+  pointer.buttonState = 0;
+  SetMousePosition(320, 240);
+}
