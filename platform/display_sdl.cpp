@@ -1,0 +1,333 @@
+// The SDL display: a window showing the screen at an integer scale, host
+// mouse motion and keys fed into the mouse service and the keyboard buffer,
+// real time, and the speaker through SDL audio.
+//
+//   Timing  - real ms since start, local time of day, delays that keep the
+//             window alive.
+//   Present - the screen is shown when its generation changed, at most
+//             ~120 times a second, never more than one frame late.
+//   Events  - relative mouse motion while focused, keys, Alt+Enter full
+//             screen, the close button ends the program.
+//   Idle    - a poll that found nothing new sleeps 1 ms, growing to 10 ms
+//             while nothing changes.
+#include <SDL.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/process.h"
+
+void SdlAudioTone(int frequency);   // display_sdl_audio.cpp
+void SdlAudioClose();
+
+namespace {
+
+constexpr int64_t kFrameMs = 8;        // ~120 presents a second at most
+constexpr int kMaxIdleSleepMs = 10;
+constexpr int64_t kIdleGrowMs = 50;    // one more ms of sleep per 50 ms of quiet
+
+int64_t MonotonicMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+}
+
+double EpochMs() {
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+const int64_t processStartMs = MonotonicMs();
+
+struct SdlState {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureW = 0, textureH = 0;
+  int scale = 2;
+  bool fullscreen = false;
+  bool focused = false;
+  bool presented = false;        // at least one frame shown
+  bool needPresent = true;       // exposed or resized: show again even without a change
+  uint64_t shownGeneration = 0;
+  int64_t lastPresentMs = 0;
+  int64_t lastActivityMs = 0;    // last input or screen change
+  double motionX = 0, motionY = 0;   // fractions of a screen pixel not yet fed
+  bool frameLogDone = false, readyLogDone = false;
+  std::vector<uint8_t> rgb;
+};
+SdlState sdl;
+
+int64_t NowMs() { return MonotonicMs() - processStartMs; }
+
+// KIRV_FIRST_FRAME_LOG=FILE: "present EPOCH_MS START_MS" for the first frame
+// shown and "ready EPOCH_MS START_MS" for the first poll that found the
+// shown frame current and nothing to do (the start-up screen complete).
+void LogFrameEvent(const char* what) {
+  const char* path = std::getenv("KIRV_FIRST_FRAME_LOG");
+  if (!path || !*path) return;
+  if (FILE* f = std::fopen(path, "a")) {
+    std::fprintf(f, "%s %.3f %lld\n", what, EpochMs(), static_cast<long long>(NowMs()));
+    std::fclose(f);
+  }
+}
+
+// Integer scaling unless the window is too small for a whole multiple to
+// fill most of it; then the largest letterboxed scale that keeps the aspect.
+void ChooseScaling(int logicalW, int logicalH) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl.renderer, &w, &h);
+  double fit = std::min(static_cast<double>(w) / logicalW, static_cast<double>(h) / logicalH);
+  bool integer = fit >= 1 && std::floor(fit) / fit >= 0.75;
+  SDL_RenderSetIntegerScale(sdl.renderer, integer ? SDL_TRUE : SDL_FALSE);
+  SDL_RenderSetLogicalSize(sdl.renderer, logicalW, logicalH);
+}
+
+void Present() {
+  int w = 0, h = 0;
+  RenderVisible(sdl.rgb, w, h);
+  if (!sdl.texture || w != sdl.textureW || h != sdl.textureH) {
+    if (sdl.texture) SDL_DestroyTexture(sdl.texture);
+    sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, w, h);
+    sdl.textureW = w;
+    sdl.textureH = h;
+    ChooseScaling(w, h);
+  }
+  if (!sdl.texture) return;
+  SDL_UpdateTexture(sdl.texture, nullptr, sdl.rgb.data(), w * 3);
+  SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(sdl.renderer);
+  SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
+  SDL_RenderPresent(sdl.renderer);
+  sdl.presented = true;
+  sdl.needPresent = false;
+  sdl.lastPresentMs = NowMs();
+  if (!sdl.frameLogDone) {
+    sdl.frameLogDone = true;
+    LogFrameEvent("present");
+  }
+}
+
+// True when a frame is still owed to the screen.
+bool PresentIfDue() {
+  if (!sdl.window) return false;
+  uint64_t generation = ScreenGeneration();
+  bool changed = generation != sdl.shownGeneration || !sdl.presented;
+  if (!changed && !sdl.needPresent) return false;
+  int64_t now = NowMs();
+  if (changed) sdl.lastActivityMs = now;
+  if (sdl.presented && now - sdl.lastPresentMs < kFrameMs) return true;
+  sdl.shownGeneration = generation;
+  Present();
+  return false;
+}
+
+void SetFocus(bool focused) {
+  sdl.focused = focused;
+  SDL_SetRelativeMouseMode(focused ? SDL_TRUE : SDL_FALSE);
+  sdl.motionX = sdl.motionY = 0;
+}
+
+void FeedMotion(int xrel, int yrel) {
+  if (!sdl.focused) return;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(sdl.renderer, &sx, &sy);
+  if (sx <= 0 || sy <= 0) sx = sy = 1;
+  sdl.motionX += xrel / sx;
+  sdl.motionY += yrel / sy;
+  int dx = static_cast<int>(sdl.motionX);   // whole pixels; the rest waits
+  int dy = static_cast<int>(sdl.motionY);
+  sdl.motionX -= dx;
+  sdl.motionY -= dy;
+  if (dx != 0 || dy != 0) FeedMouseMotion(dx, dy);
+}
+
+int ButtonIndex(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+// Returns the number of events that were input for the program.
+int PumpEvents() {
+  int input = 0;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        EndProgram(0);
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocus(true); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: SetFocus(false); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (sdl.textureW > 0) ChooseScaling(sdl.textureW, sdl.textureH);
+            sdl.needPresent = true;
+            break;
+          case SDL_WINDOWEVENT_EXPOSED: sdl.needPresent = true; break;
+          default: break;
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        FeedMotion(e.motion.xrel, e.motion.yrel);
+        ++input;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (!sdl.focused && e.type == SDL_MOUSEBUTTONDOWN) {
+          SetFocus(true);   // the click that gives the focus back is not the program's
+          break;
+        }
+        int b = ButtonIndex(e.button.button);
+        if (b >= 0) FeedMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+        ++input;
+        break;
+      }
+      case SDL_KEYDOWN: {
+        const SDL_Keysym& k = e.key.keysym;
+        if ((k.mod & KMOD_ALT) && (k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER)) {
+          if (!e.key.repeat) {
+            sdl.fullscreen = !sdl.fullscreen;
+            SDL_SetWindowFullscreen(sdl.window, sdl.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            sdl.needPresent = true;
+          }
+          break;
+        }
+        KeyStroke stroke;
+        if (StrokeForSdlKey(k.scancode, k.mod, stroke)) FeedKey(stroke.character, stroke.scanCode);
+        ++input;
+        break;
+      }
+      default: break;
+    }
+  }
+  return input;
+}
+
+void Sleep(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
+
+bool OpenDisplay(std::string& error) {
+  if (sdl.window) return true;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");   // pixels stay exact
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  sdl.scale = 2;
+  if (const char* s = std::getenv("KIRV_SCALE"); s && *s) {
+    int v = std::atoi(s);
+    if (v >= 1 && v <= 8) sdl.scale = v;
+  }
+  sdl.window = SDL_CreateWindow("KIRV", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                kScreenWidth * sdl.scale, kScreenHeight * sdl.scale,
+                                SDL_WINDOW_RESIZABLE);
+  if (!sdl.window) {
+    error = SDL_GetError();
+    return false;
+  }
+  sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
+  if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdl.renderer) {
+    error = SDL_GetError();
+    SDL_DestroyWindow(sdl.window);
+    sdl.window = nullptr;
+    return false;
+  }
+  SDL_SetWindowMinimumSize(sdl.window, kScreenWidth / 2, kScreenHeight / 2);
+  SDL_ShowCursor(SDL_DISABLE);
+  sdl.presented = false;
+  sdl.needPresent = true;
+  sdl.lastActivityMs = NowMs();
+  if (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_INPUT_FOCUS) SetFocus(true);
+  return true;
+}
+
+void CloseDisplay() {
+  if (!sdl.window) return;
+  SDL_SetRelativeMouseMode(SDL_FALSE);
+  if (sdl.texture) SDL_DestroyTexture(sdl.texture);
+  SDL_DestroyRenderer(sdl.renderer);
+  SDL_DestroyWindow(sdl.window);
+  sdl.texture = nullptr;
+  sdl.renderer = nullptr;
+  sdl.window = nullptr;
+  sdl.textureW = sdl.textureH = 0;
+  sdl.focused = false;
+}
+
+void Poll(bool idle) {
+  int input = 0;
+  bool owed = false;
+  if (sdl.window) {
+    input = PumpEvents();
+    owed = PresentIfDue();
+  }
+  int64_t now = NowMs();
+  if (input > 0) sdl.lastActivityMs = now;
+  if (!idle || input > 0) return;
+  if (sdl.window && sdl.presented && !owed && !sdl.readyLogDone) {
+    sdl.readyLogDone = true;
+    LogFrameEvent("ready");
+  }
+  int64_t quiet = now - sdl.lastActivityMs;
+  int sleep = static_cast<int>(std::min<int64_t>(1 + quiet / kIdleGrowMs, kMaxIdleSleepMs));
+  if (owed) sleep = static_cast<int>(std::clamp<int64_t>(kFrameMs - (now - sdl.lastPresentMs), 1, sleep));
+  Sleep(sleep);
+}
+
+void Delay(int ms) {
+  int64_t end = NowMs() + ms;
+  for (;;) {
+    if (sdl.window) {
+      if (PumpEvents() > 0) sdl.lastActivityMs = NowMs();
+      PresentIfDue();
+    }
+    int64_t left = end - NowMs();
+    if (left <= 0) return;
+    Sleep(static_cast<int>(std::min<int64_t>(left, sdl.window ? 4 : left)));
+  }
+}
+
+int64_t TimeOfDayMs() {
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local;
+  localtime_r(&ts.tv_sec, &local);
+  return ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void Tone(int frequency) { SdlAudioTone(frequency); }
+
+void Shutdown() {
+  CloseDisplay();
+  SdlAudioClose();
+  if (SDL_WasInit(0)) SDL_Quit();
+}
+
+DisplayBackend table = {"sdl", OpenDisplay, CloseDisplay, Poll, NowMs,
+                        TimeOfDayMs, Delay, Tone, Shutdown};
+
+bool started = false;
+
+}  // namespace
+
+DisplayBackend& SdlBackend() {
+  if (!started) {
+    started = true;
+    SetMousePresent(true);
+  }
+  return table;
+}

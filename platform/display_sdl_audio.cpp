@@ -1,0 +1,67 @@
+// The PC speaker under SDL: a square wave from an SDL audio device, opened
+// at the first tone. Without an audio device the speaker stays silent.
+#include <SDL.h>
+
+#include <atomic>
+
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr int16_t kAmplitude = 2500;
+
+struct SdlAudio {
+  bool tried = false;
+  SDL_AudioDeviceID device = 0;
+  std::atomic<int> frequency{0};
+  double phase = 0;   // only the audio thread touches it
+};
+SdlAudio audio;
+
+void FillSquareWave(void*, Uint8* stream, int length) {
+  int16_t* samples = reinterpret_cast<int16_t*>(stream);
+  int count = length / 2;
+  int f = audio.frequency.load(std::memory_order_relaxed);
+  double step = f > 0 ? static_cast<double>(f) / kSampleRate : 0;
+  for (int i = 0; i < count; ++i) {
+    if (f <= 0) {
+      samples[i] = 0;
+      continue;
+    }
+    samples[i] = audio.phase < 0.5 ? kAmplitude : static_cast<int16_t>(-kAmplitude);
+    audio.phase += step;
+    if (audio.phase >= 1) audio.phase -= 1;
+  }
+}
+
+void OpenOnce() {
+  audio.tried = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec want{};
+  want.freq = kSampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  want.callback = FillSquareWave;
+  SDL_AudioSpec have{};
+  audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (audio.device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  SDL_PauseAudioDevice(audio.device, 0);
+}
+
+}  // namespace
+
+void SdlAudioTone(int frequency) {
+  if (!audio.tried && frequency > 0) OpenOnce();
+  audio.frequency.store(frequency, std::memory_order_relaxed);
+}
+
+void SdlAudioClose() {
+  if (audio.device != 0) {
+    SDL_CloseAudioDevice(audio.device);
+    audio.device = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}

@@ -1,0 +1,145 @@
+// The mouse service and the BIOS keyboard buffer. The backends feed them;
+// the programs read them. Every read first ticks the platform, so time moves
+// on (virtually when headless) and a loop of reads yields the processor.
+#include "platform/input.h"
+
+#include <algorithm>
+
+#include "platform/backend.h"
+
+namespace {
+
+constexpr int kKeyBufferSize = 15;
+
+struct InputState {
+  bool present = false;
+  int x = 320, y = 240;
+  int minX = 0, maxX = 639, minY = 0, maxY = 479;
+  int buttons = 0;
+  int presses[3] = {0, 0, 0};
+  KeyStroke keys[kKeyBufferSize];
+  int keyCount = 0;
+  int pendingScan = -1;   // the scan code owed after a 0 character
+};
+InputState input;
+
+void KeepInLimits() {
+  input.x = std::clamp(input.x, input.minX, input.maxX);
+  input.y = std::clamp(input.y, input.minY, input.maxY);
+}
+
+}  // namespace
+
+// ---- Mouse service -------------------------------------------------------------
+
+bool MouseReset() {
+  PlatformTick(true);
+  input.minX = 0; input.maxX = 639;
+  input.minY = 0; input.maxY = 479;
+  input.x = 320; input.y = 240;
+  for (int& p : input.presses) p = 0;
+  return input.present;
+}
+
+void MouseRead(int& buttons, int& x, int& y) {
+  PlatformTick(true);
+  buttons = input.buttons;
+  x = input.x;
+  y = input.y;
+}
+
+void MouseSetPosition(int x, int y) {
+  PlatformTick(true);
+  input.x = x;
+  input.y = y;
+  KeepInLimits();
+}
+
+// The driver swaps a reversed range and moves the pointer inside the new one.
+void MouseSetLimitsX(int minX, int maxX) {
+  PlatformTick(true);
+  input.minX = std::min(minX, maxX);
+  input.maxX = std::max(minX, maxX);
+  KeepInLimits();
+}
+
+void MouseSetLimitsY(int minY, int maxY) {
+  PlatformTick(true);
+  input.minY = std::min(minY, maxY);
+  input.maxY = std::max(minY, maxY);
+  KeepInLimits();
+}
+
+int MousePressCount(int button) {
+  PlatformTick(true);
+  if (button < 0 || button > 2) return 0;
+  int n = input.presses[button];
+  input.presses[button] = 0;
+  return n;
+}
+
+// ---- Keyboard ------------------------------------------------------------------
+
+bool KeyWaiting() {
+  PlatformTick(true);
+  return input.pendingScan >= 0 || input.keyCount > 0;
+}
+
+int ReadKey() {
+  for (;;) {
+    PlatformTick(true);
+    if (input.pendingScan >= 0) {
+      int scan = input.pendingScan;
+      input.pendingScan = -1;
+      return scan;
+    }
+    if (input.keyCount > 0) {
+      KeyStroke k = input.keys[0];
+      std::copy(input.keys + 1, input.keys + input.keyCount, input.keys);
+      --input.keyCount;
+      if (k.character == 0) input.pendingScan = k.scanCode;
+      return k.character;
+    }
+  }
+}
+
+void KeyboardFlush() {
+  PlatformTick(true);
+  input.keyCount = 0;
+  input.pendingScan = -1;
+}
+
+// ---- Feeding -------------------------------------------------------------------
+
+void FeedMouseMotion(int dx, int dy) {
+  input.x += dx;
+  input.y += dy;
+  KeepInLimits();
+}
+
+void FeedMouseAbsolute(int x, int y) {
+  input.x = x;
+  input.y = y;
+  KeepInLimits();
+}
+
+void FeedMouseButton(int button, bool down) {
+  if (button < 0 || button > 2) return;
+  int bit = 1 << button;
+  if (down && !(input.buttons & bit)) ++input.presses[button];
+  input.buttons = down ? (input.buttons | bit) : (input.buttons & ~bit);
+}
+
+void FeedKey(uint8_t character, uint8_t scanCode) {
+  if (input.keyCount >= kKeyBufferSize) return;  // the BIOS drops it too
+  input.keys[input.keyCount++] = {character, scanCode};
+}
+
+void SetMousePresent(bool present) { input.present = present; }
+
+// Presence is the backend's answer and survives the reset.
+void ResetInputState() {
+  bool present = input.present;
+  input = InputState{};
+  input.present = present;
+}
