@@ -1,0 +1,24 @@
+// Inside platform/ only: DOS 8.3 names for host directory entries and the
+// find-first wildcard match.
+#pragma once
+#include <string>
+#include <vector>
+
+struct HostDirEntry {
+  std::string hostName;  // as the host spells it
+  std::string dosName;   // upper case 8.3, or a short form NAME~1.EXT
+};
+
+// True when name is a DOS name as it stands (ignoring case): 1-8 name
+// characters, at most one dot and 1-3 extension characters, no character DOS refuses.
+bool IsValidDosName(const std::string& name);
+// Every entry of a host directory (without "." and "..") in host-name order,
+// each with its DOS name. Valid names keep their upper-case form unless an
+// earlier entry already has it; the others get NAME~N.EXT forms that do not
+// clash. The same directory contents always give the same names.
+bool ListHostDirectory(const std::string& hostDir, std::vector<HostDirEntry>& out);
+// Matches a DOS name (or "." / "..") against a pattern with * and ? as
+// DOS find-first does: the 8-character name and 3-character extension are
+// compared separately, * fills the rest of its field, ? also matches no character.
+bool DosWildcardMatch(const std::string& pattern, const std::string& dosName);
+std::string UpperAscii(std::string s);

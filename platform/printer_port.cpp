@@ -1,0 +1,77 @@
+// The "LPT1" channel: one open sink at a time, chosen by KIRV_PRINTER.
+#include "platform/printer_port.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/dos_files_internal.h"
+#include "platform/printer_sinks.h"
+#include "platform/process.h"
+
+struct PrinterPortState {
+  const PrinterSink* sink = nullptr;  // null while closed
+  bool failed = false;                // a write was refused
+};
+static PrinterPortState port;
+
+bool PrinterPortOpen(int& errorCode) {
+  errorCode = 0;
+  PrinterPortClose();
+  std::string setting = GetSetting("KIRV_PRINTER");
+  if (setting.empty()) setting = "LPT1.PCL";
+  const PrinterSink* chosen = &kCaptureSink;
+  std::string target = setting;
+  for (int i = 0; i < kPrinterSinkCount; ++i) {
+    const char* prefix = kPrinterSinks[i]->prefix;
+    if (setting.compare(0, strlen(prefix), prefix) == 0) {
+      chosen = kPrinterSinks[i];
+      target = setting.substr(strlen(prefix));
+      break;
+    }
+  }
+  // Relative capture files belong to the start directory.
+  if (chosen == &kCaptureSink && !target.empty() && target[0] != '/')
+    target = DosStartHostDirectory() + "/" + target;
+  if (!chosen->open(target, errorCode)) {
+    if (errorCode == 0) errorCode = EIO;
+    return false;
+  }
+  port.sink = chosen;
+  port.failed = false;
+  return true;
+}
+
+bool PrinterPortWrite(const uint8_t* bytes, size_t count, int& errorCode) {
+  errorCode = 0;
+  if (port.sink == nullptr) {
+    errorCode = EBADF;
+    return false;
+  }
+  if (count == 0) return true;
+  if (!port.sink->write(bytes, count, errorCode)) {
+    if (errorCode == 0) errorCode = EIO;
+    port.failed = true;
+    return false;
+  }
+  return true;
+}
+
+uint8_t PrinterPortStatus() {
+  std::string forced = GetSetting("KIRV_PRINTER_STATUS");
+  if (!forced.empty()) {
+    char* end = nullptr;
+    long value = strtol(forced.c_str(), &end, 0);
+    if (end != forced.c_str() && *end == '\0' && value >= 0 && value <= 255) return uint8_t(value);
+  }
+  if (port.sink == nullptr) return 0x00;  // nothing behind the channel: off line
+  if (port.failed) return 0x98;           // the sink refused bytes: an I/O error
+  return port.sink->status();
+}
+
+void PrinterPortClose() {
+  if (port.sink == nullptr) return;
+  const PrinterSink* sink = port.sink;
+  port.sink = nullptr;
+  sink->close();
+}

@@ -1,0 +1,70 @@
+// A capture file, created afresh, or a character device such as /dev/usb/lp0.
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#if defined(__linux__)
+#include <linux/lp.h>
+#endif
+
+#include "platform/printer_sinks.h"
+
+struct CaptureSinkState {
+  int fd = -1;
+  bool device = false;
+};
+static CaptureSinkState capture;
+
+int PrinterWriteAll(int fd, const uint8_t* bytes, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = write(fd, bytes + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;
+    done += size_t(n);
+  }
+  return 0;
+}
+
+static bool CaptureOpen(const std::string& target, int& errorCode) {
+  struct stat st;
+  capture.device = stat(target.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+  int flags = capture.device ? O_WRONLY | O_NOCTTY | O_CLOEXEC
+                             : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+  capture.fd = open(target.c_str(), flags, 0666);
+  if (capture.fd < 0) {
+    errorCode = errno;
+    return false;
+  }
+  return true;
+}
+
+static bool CaptureWrite(const uint8_t* bytes, size_t count, int& errorCode) {
+  errorCode = PrinterWriteAll(capture.fd, bytes, count);
+  return errorCode == 0;
+}
+
+static uint8_t CaptureStatus() {
+#if defined(__linux__) && defined(LPGETSTATUS)
+  if (capture.device) {
+    int reg = 0;
+    // The BIOS reports the port's status register with the acknowledge and
+    // error lines inverted and the low three bits clear.
+    if (ioctl(capture.fd, LPGETSTATUS, &reg) == 0) return uint8_t((reg & 0xF8) ^ 0x48);
+  }
+#endif
+  return 0x90;
+}
+
+static void CaptureClose() {
+  if (capture.fd >= 0) close(capture.fd);
+  capture = CaptureSinkState();
+}
+
+const PrinterSink kCaptureSink = {"", CaptureOpen, CaptureWrite, CaptureStatus, CaptureClose};

@@ -1,0 +1,7 @@
+// The sink kinds that a KIRV_PRINTER prefix selects. Add a kind here.
+#include "platform/printer_sinks.h"
+
+const PrinterSink* const kPrinterSinks[] = {
+    &kPipeSink,
+};
+const int kPrinterSinkCount = int(sizeof kPrinterSinks / sizeof kPrinterSinks[0]);

@@ -1,0 +1,80 @@
+// Environment, memory and processes of the host.
+#include "platform/process.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/printer_port.h"
+#include "platform/text_screen.h"
+
+std::string GetSetting(const char* name, const std::string& fallback) {
+  const char* value = getenv(name);
+  return value ? std::string(value) : fallback;
+}
+
+int64_t FreeMemoryBytes() {
+  int64_t available = -1;
+  if (FILE* f = fopen("/proc/meminfo", "re")) {
+    char line[256];
+    while (fgets(line, sizeof line, f)) {
+      long long kb;
+      if (sscanf(line, "MemAvailable: %lld kB", &kb) == 1) {
+        available = int64_t(kb) * 1024;
+        break;
+      }
+    }
+    fclose(f);
+  }
+  if (available < 0) {
+    long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+    available = pages > 0 && size > 0 ? int64_t(pages) * size : 0;
+  }
+  // An address-space limit caps what this process can still take.
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    int64_t used = 0;
+    if (FILE* f = fopen("/proc/self/statm", "re")) {
+      long long pages;
+      if (fscanf(f, "%lld", &pages) == 1) used = int64_t(pages) * sysconf(_SC_PAGESIZE);
+      fclose(f);
+    }
+    int64_t room = int64_t(limit.rlim_cur) - used;
+    if (room < 0) room = 0;
+    if (room < available) available = room;
+  }
+  return available;
+}
+
+int ReplaceProcess(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& hostDir) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  char previous[4096];
+  bool havePrevious = getcwd(previous, sizeof previous) != nullptr;
+  if (!hostDir.empty() && chdir(hostDir.c_str()) != 0) return errno;
+  // The new program gets the terminal as it was, and sees every byte sent so far.
+  TextScreenRestore();
+  fflush(nullptr);
+  execv(program.c_str(), argv.data());
+  int error = errno;
+  if (havePrevious && !hostDir.empty() && chdir(previous) != 0) {
+    // Staying in hostDir is all that is left; the failure to report is the exec's.
+  }
+  return error;
+}
+
+void EndProgram(int exitCode) {
+  DisplayBackend& backend = Backend();
+  if (backend.shutdown) backend.shutdown();
+  PrinterPortClose();
+  TextScreenRestore();
+  std::exit(exitCode);
+}

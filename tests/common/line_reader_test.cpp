@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/file_utils.h"
+
+static std::vector<std::string> Lines(const std::string& content, int width) {
+  std::vector<uint8_t> bytes(content.begin(), content.end());
+  TextLineReader reader;
+  StartTextLines(reader, bytes);
+  std::vector<std::string> out;
+  ShortString<255> line;
+  while (NextTextLine(reader, width, line)) out.push_back(line.Str());
+  return out;
+}
+
+struct LineCase { std::string content; int width; std::vector<std::string> expected; };
+
+TEST(LineReader, LineEndsWidthsAndCtrlZ) {
+  using V = std::vector<std::string>;
+  const LineCase cases[] = {
+      {"", 10, V{}},
+      {"A\r\nB\r\n", 10, V{"A", "B"}},
+      {"A\nB\n", 10, V{"A", "B"}},
+      {"A\rB\r", 10, V{"A", "B"}},
+      {"A\r\rB", 10, V{"A", "", "B"}},      // CR alone twice: an empty line between
+      {"A\n\rB", 10, V{"A", "", "B"}},
+      {"last line", 10, V{"last line"}},     // no line end at the end
+      {"A\r\n\x1a" "B\r\n", 10, V{"A"}},     // Ctrl-Z ends the file
+      {"AB\x1a" "CD\r\n", 10, V{"AB"}},      // also in the middle of a line
+      {"\x1a", 10, V{}},
+      {"ABCDEFGH\r\nIJ\r\n", 3, V{"ABC", "IJ"}},  // the rest of a long line is skipped
+      {"ABCDEFGH\rIJ", 3, V{"ABC", "IJ"}},
+      {std::string("A\0B\r\n", 5), 10, V{std::string("A\0B", 3)}},
+  };
+  for (const LineCase& c : cases) EXPECT_EQ(Lines(c.content, c.width), c.expected) << c.content;
+}
+
+TEST(LineReader, VeryLongLineNeverOverflows) {
+  std::string content(100000, 'x');
+  content += "\nok\n";
+  EXPECT_EQ(Lines(content, 255), (std::vector<std::string>{std::string(255, 'x'), "ok"}));
+  EXPECT_EQ(Lines(content, 1000)[0].size(), 255u);
+}

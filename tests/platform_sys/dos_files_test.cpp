@@ -1,0 +1,202 @@
+#include "platform/dos_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "tests/common/temp_drive.h"
+
+using V = std::vector<std::string>;
+using DosFiles = TempDrive;
+
+TEST_F(DosFiles, StartDirectoryIsOnItsDrive) {
+  MakeDir("Work");
+  MakeDir("Work/Sub dir");
+  StartIn("Work/Sub dir");
+  EXPECT_EQ(DosCurrentDirectory(), "E:\\WORK\\SUBDIR~1");
+  EXPECT_EQ(DosDriveCurrentDirectory('E'), "E:\\WORK\\SUBDIR~1");
+  EXPECT_EQ(DosDriveCurrentDirectory('e'), "E:\\WORK\\SUBDIR~1");
+  EXPECT_EQ(DosDriveCurrentDirectory('D'), "D:\\");
+  EXPECT_EQ(DosDriveCurrentDirectory('Q'), "");
+  EXPECT_EQ(DosToHostPath("x.krv"), Host("Work/Sub dir/x.krv"));
+  StartIn("");
+  EXPECT_EQ(DosCurrentDirectory(), "E:\\");
+}
+
+TEST_F(DosFiles, LongestMappingHoldsTheStartDirectory) {
+  MakeDir("inner");
+  setenv("KIRV_DRIVES", ("E=" + root + ",F=" + Host("inner")).c_str(), 1);
+  StartIn("inner");
+  EXPECT_EQ(DosCurrentDirectory(), "F:\\");
+}
+
+TEST_F(DosFiles, UnmappedStartDirectoryGetsAFreeLetter) {
+  // Only C: and D: mapped, neither holding the start directory.
+  MakeDir("c");
+  MakeDir("d");
+  MakeDir("start");
+  setenv("KIRV_DRIVES", ("C=" + Host("c") + ",D=" + Host("d")).c_str(), 1);
+  StartIn("start");
+  EXPECT_EQ(DosCurrentDirectory(), "E:\\");
+  EXPECT_EQ(DosToHostPath("A.KRV"), Host("start/A.KRV"));
+}
+
+TEST_F(DosFiles, ShortFormsListAndResolve) {
+  MakeFile("Long name.krv", "long");
+  MakeFile("amp.krv", "amp");
+  MakeFile("AMP.KRV", "AMP");  // differs only in case
+  MakeFile("a.b.c", "dots");
+  MakeFile("toolongname.txt", "t");
+  MakeFile("ok_1.KRV", "ok");
+  EXPECT_EQ(Names("*.*", 0), (V{"AMP.KRV", "LONGNA~1.KRV", "AB~1.C", "AMP~1.KRV", "OK_1.KRV", "TOOLON~1.TXT"}));
+  EXPECT_EQ(Names("*.krv", 0), (V{"AMP.KRV", "LONGNA~1.KRV", "AMP~1.KRV", "OK_1.KRV"}));
+  // Every listed name reaches its own file, in any case.
+  EXPECT_EQ(DosToHostPath("longna~1.krv"), Host("Long name.krv"));
+  EXPECT_EQ(DosToHostPath("E:\\AMP~1.KRV"), Host("amp.krv"));
+  EXPECT_EQ(DosToHostPath("AMP.KRV"), Host("AMP.KRV"));
+  EXPECT_EQ(DosToHostPath("amp.krv"), Host("amp.krv"));  // the exact host name first
+  EXPECT_EQ(DosToHostPath("Amp.Krv"), Host("AMP.KRV"));
+  EXPECT_EQ(DosToHostPath("AB~1.C"), Host("a.b.c"));
+  EXPECT_EQ(DosToHostPath("LONG NAME.KRV"), Host("Long name.krv"));  // long name, other case
+  std::vector<uint8_t> bytes;
+  ASSERT_EQ(DosReadFile("LongNa~1.KRV", bytes), 0);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "long");
+  // The same directory always gives the same short forms.
+  EXPECT_EQ(Names("*.*", 0), Names("*.*", 0));
+}
+
+TEST_F(DosFiles, NewNameKeepsItsSpelling) {
+  MakeDir("Work");
+  EXPECT_EQ(DosToHostPath("E:\\work\\New.krv"), Host("Work/New.krv"));
+  ASSERT_EQ(DosWriteFile("E:\\WORK\\New.krv", {'x'}), 0);
+  EXPECT_EQ(ReadHost("Work/New.krv"), "x");
+}
+
+TEST_F(DosFiles, WildcardsAndAttributes) {
+  MakeFile("amp.krv", "12345");
+  MakeFile("b.krv", "");
+  MakeFile("readme", "r");
+  MakeFile(".secret", "s");
+  MakeFile("locked.krv", "l");
+  chmod(Host("locked.krv").c_str(), 0444);
+  MakeDir("Work");
+  MakeDir("Work/Deep");
+  EXPECT_EQ(Names("?.KRV", 0), (V{"B.KRV"}));
+  EXPECT_EQ(Names("A??.KRV", 0), (V{"AMP.KRV"}));
+  EXPECT_EQ(Names("*", 0), (V{"README"}));  // no extension
+  EXPECT_EQ(Names("*.*", 0), (V{"AMP.KRV", "B.KRV", "LOCKED.KRV", "README"}));
+  EXPECT_EQ(Names("*.*", kAttrDirectory), (V{"WORK", "AMP.KRV", "B.KRV", "LOCKED.KRV", "README"}));
+  EXPECT_EQ(Names("*.*", kAttrAnyFile), (V{"SECRET~1", "WORK", "AMP.KRV", "B.KRV", "LOCKED.KRV", "README"}));
+  // "." and ".." below a root, never at it.
+  EXPECT_EQ(Names("WORK\\*.*", kAttrDirectory), (V{".", "..", "DEEP"}));
+  EXPECT_EQ(Names("work\\*.*", 0), V{});
+  EXPECT_EQ(Names("WORK\\*.KRV", kAttrDirectory), V{});
+  EXPECT_EQ(Names("nothere\\*.*", kAttrAnyFile), (V{"<cannot search>"}));
+
+  std::vector<DosDirEntry> found;
+  ASSERT_TRUE(DosFindAll("*.*", kAttrAnyFile, found));
+  for (const DosDirEntry& e : found) {
+    if (e.name == "WORK") {
+      EXPECT_EQ(e.attributes, kAttrDirectory);
+    } else if (e.name == "AMP.KRV") {
+      EXPECT_EQ(e.attributes, kAttrArchive);
+      EXPECT_EQ(e.size, 5u);
+    } else if (e.name == "LOCKED.KRV") {
+      EXPECT_EQ(e.attributes, kAttrArchive | kAttrReadOnly);
+    } else if (e.name == "SECRET~1") {
+      EXPECT_EQ(e.attributes, kAttrArchive | kAttrHidden);
+    }
+  }
+}
+
+TEST_F(DosFiles, PackedDateAndTimeFromModificationTime) {
+  MakeFile("dated.krv", "x");
+  tm t{};
+  t.tm_year = 1991 - 1900;
+  t.tm_mon = 4;  // May
+  t.tm_mday = 17;
+  t.tm_hour = 13;
+  t.tm_min = 5;
+  t.tm_sec = 42;
+  t.tm_isdst = -1;
+  timespec times[2] = {{mktime(&t), 0}, {mktime(&t), 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, Host("dated.krv").c_str(), times, 0), 0);
+  std::vector<DosDirEntry> found;
+  ASSERT_TRUE(DosFindAll("DATED.KRV", 0, found));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].date, (11 << 9) | (5 << 5) | 17);
+  EXPECT_EQ(found[0].time, (13 << 11) | (5 << 5) | 21);
+}
+
+TEST_F(DosFiles, DotsNeverLeaveTheDrive) {
+  MakeDir("Work");
+  MakeFile("top.txt", "top");
+  StartIn("Work");
+  EXPECT_EQ(DosToHostPath("E:\\..\\..\\etc\\passwd"), Host("etc/passwd"));
+  EXPECT_EQ(DosToHostPath("..\\..\\..\\top.txt"), Host("top.txt"));
+  EXPECT_EQ(DosToHostPath("E:..\\..\\top.txt"), Host("top.txt"));
+  EXPECT_EQ(DosToHostPath("E:/../../etc"), Host("etc"));
+  EXPECT_EQ(DosToHostPath("E:\\Work\\.\\..\\TOP.TXT"), Host("top.txt"));
+  std::vector<uint8_t> bytes;
+  EXPECT_NE(DosReadFile("E:\\..\\..\\..\\etc\\passwd", bytes), 0);
+  EXPECT_EQ(Names("E:\\..\\*.*", kAttrDirectory), (V{"WORK", "TOP.TXT"}));  // still the root
+  EXPECT_EQ(DosToHostPath("Q:\\X"), "");
+}
+
+TEST_F(DosFiles, AtomicSaveReplacesAndRefusesReadOnly) {
+  MakeFile("drawing.krv", "old");
+  ASSERT_EQ(DosWriteFileAtomic("DRAWING.KRV", {'n', 'e', 'w'}), 0);
+  EXPECT_EQ(ReadHost("drawing.krv"), "new");
+  EXPECT_EQ(Names("*.*", kAttrAnyFile), (V{"DRAWING.KRV"}));  // no temporary left
+
+  chmod(Host("drawing.krv").c_str(), 0444);
+  EXPECT_EQ(DosWriteFileAtomic("drawing.krv", {'b', 'a', 'd'}), EACCES);
+  EXPECT_EQ(DosWriteFile("drawing.krv", {'b', 'a', 'd'}), EACCES);
+  EXPECT_EQ(DosDeleteFile("drawing.krv"), EACCES);
+  EXPECT_EQ(ReadHost("drawing.krv"), "new");
+
+  // A directory that cannot be written keeps the old file too.
+  chmod(Host("drawing.krv").c_str(), 0644);
+  MakeDir("ro");
+  MakeFile("ro/keep.krv", "keep");
+  chmod(Host("ro").c_str(), 0555);
+  if (geteuid() != 0) {
+    EXPECT_NE(DosWriteFileAtomic("RO\\KEEP.KRV", {'x'}), 0);
+    EXPECT_EQ(ReadHost("ro/keep.krv"), "keep");
+  }
+  EXPECT_NE(DosWriteFileAtomic("NODIR\\NEW.KRV", {'x'}), 0);
+}
+
+TEST_F(DosFiles, DirectoriesCopyDeleteAndChange) {
+  MakeFile("src.bin", std::string("\0\r\n\x1a", 4));
+  chmod(Host("src.bin").c_str(), 0755);
+  ASSERT_EQ(DosMakeDirectory("E:\\KIRV"), 0);
+  EXPECT_EQ(DosMakeDirectory("E:\\KIRV"), EEXIST);
+  ASSERT_EQ(DosCopyFile("SRC.BIN", "E:\\kirv\\SRC.BIN"), 0);
+  EXPECT_EQ(ReadHost("KIRV/SRC.BIN"), std::string("\0\r\n\x1a", 4));
+  struct stat st;
+  ASSERT_EQ(stat(Host("KIRV/SRC.BIN").c_str(), &st), 0);
+  EXPECT_TRUE(st.st_mode & S_IXUSR);  // programs stay runnable after a copy
+  EXPECT_EQ(DosCopyFile("NONE.BIN", "E:\\kirv\\NONE.BIN"), ENOENT);
+
+  ASSERT_EQ(DosChangeDirectory("E:\\Kirv"), 0);
+  EXPECT_EQ(DosCurrentDirectory(), "E:\\KIRV");
+  EXPECT_EQ(DosDriveCurrentDirectory('E'), "E:\\KIRV");
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  EXPECT_EQ(std::string(cwd), Host("KIRV"));
+  EXPECT_EQ(DosToHostPath("src.bin"), Host("KIRV/SRC.BIN"));  // relative to the new directory
+  ASSERT_EQ(DosDeleteFile("SRC.BIN"), 0);
+  EXPECT_EQ(DosDeleteFile("SRC.BIN"), ENOENT);
+  EXPECT_EQ(DosChangeDirectory("E:\\NOWHERE"), ENOENT);
+  EXPECT_EQ(DosChangeDirectory("Q:\\"), ENOENT);
+  EXPECT_EQ(DosCurrentDirectory(), "E:\\KIRV");
+}
+
+TEST_F(DosFiles, FreeSpace) {
+  EXPECT_GT(DosFreeSpace('E'), 0);
+  EXPECT_EQ(DosFreeSpace('Q'), -1);
+}
