@@ -94,9 +94,15 @@ TextCell ReadTextCell(int column, int row);
 void ClearTextScreen(uint8_t attribute = 7);
 void SetTextCursor(int column, int row);
 
+// Back to the state of a fresh start: registers at defaults, a clear screen,
+// colour 15, thickness 1, fill 15, the 8x8 font, graphics mode (for tests).
+void ResetGraphicsState();
+
 // ---- What a person sees -------------------------------------------------------
 // The visible picture as RGB bytes: 640x480 in graphics mode through the
 // colour registers, 640x400 in text mode. Returns width and height.
+// A 6-bit component c shows as c * 255 / 63 (integer division: 63 -> 255,
+// 42 -> 170, 21 -> 85). The text-mode cursor is not drawn.
 void RenderVisible(std::vector<uint8_t>& rgb, int& width, int& height);
 // Raw framebuffer access for tests and benchmarks.
 const uint8_t* FramebufferData();

@@ -1,0 +1,152 @@
+#include "tests/platform_graphics/canvas.h"
+
+namespace {
+
+struct LineCase {
+  int x1, y1, x2, y2, thickness;
+  const char* picture;  // 8x6 area at (0, 0)
+};
+
+const LineCase kLines[] = {
+    {1, 1, 6, 1, 1,
+     "00000000\n"
+     "0ffffff0\n"
+     "00000000\n"
+     "00000000\n"
+     "00000000\n"
+     "00000000\n"},
+    {2, 0, 2, 4, 1,
+     "00f00000\n"
+     "00f00000\n"
+     "00f00000\n"
+     "00f00000\n"
+     "00f00000\n"
+     "00000000\n"},
+    {0, 0, 5, 5, 1,
+     "f0000000\n"
+     "0f000000\n"
+     "00f00000\n"
+     "000f0000\n"
+     "0000f000\n"
+     "00000f00\n"},
+    // Flat, slope 1/3: steps at the thirds, ties go to the nearer end.
+    {0, 0, 6, 2, 1,
+     "ff000000\n"
+     "00fff000\n"
+     "00000ff0\n"
+     "00000000\n"
+     "00000000\n"
+     "00000000\n"},
+    // Thick flat line: also one row above and below.
+    {1, 2, 6, 2, 3,
+     "00000000\n"
+     "0ffffff0\n"
+     "0ffffff0\n"
+     "0ffffff0\n"
+     "00000000\n"
+     "00000000\n"},
+    // Thick steep line: also one column left and right.
+    {3, 1, 3, 4, 3,
+     "00000000\n"
+     "00fff000\n"
+     "00fff000\n"
+     "00fff000\n"
+     "00fff000\n"
+     "00000000\n"},
+    // Thick diagonal counts as flat.
+    {1, 1, 4, 4, 3,
+     "0f000000\n"
+     "0ff00000\n"
+     "0fff0000\n"
+     "00fff000\n"
+     "000ff000\n"
+     "0000f000\n"},
+};
+
+class Lines : public Canvas, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(Lines, DrawsExactPixels) {
+  const LineCase& c = GetParam();
+  SetLineThickness(c.thickness);
+  Line(c.x1, c.y1, c.x2, c.y2);
+  EXPECT_EQ(Area(0, 0, 8, 6), c.picture);
+}
+
+TEST_P(Lines, ReversedLineCoversSamePixels) {
+  const LineCase& c = GetParam();
+  SetLineThickness(c.thickness);
+  Line(c.x2, c.y2, c.x1, c.y1);
+  EXPECT_EQ(Area(0, 0, 8, 6), c.picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Lines, ::testing::ValuesIn(kLines));
+
+TEST_F(Canvas, LineEndpointsAndMirrorSymmetry) {
+  // Any slope: both end points are set, and the mirror image of a line
+  // is the mirrored set of pixels.
+  const int ends[][4] = {{10, 10, 37, 19}, {10, 10, 13, 40}, {10, 10, 30, 11}, {10, 10, 12, 21}};
+  for (const auto& e : ends) {
+    ResetGraphicsState();
+    Line(e[0], e[1], e[2], e[3]);
+    EXPECT_EQ(GetPixel(e[0], e[1]), 15);
+    EXPECT_EQ(GetPixel(e[2], e[3]), 15);
+    std::string left = Area(0, 0, 50, 50);
+    ResetGraphicsState();
+    Line(100 - e[0], e[1], 100 - e[2], e[3]);
+    std::string right;
+    for (int y = 0; y < 50; ++y) {
+      for (int x = 0; x < 50; ++x) right += "0123456789abcdef"[GetPixel(100 - x, y)];
+      right += '\n';
+    }
+    EXPECT_EQ(left, right) << e[0] << "," << e[1] << "-" << e[2] << "," << e[3];
+  }
+}
+
+TEST_F(Canvas, LineClipsAtScreenEdges) {
+  SetColour(9);
+  Line(-20, 5, 700, 5);
+  EXPECT_EQ(CountColour(9), kScreenWidth);
+  Line(639, -100, 639, 1000);
+  EXPECT_EQ(GetPixel(639, 479), 9);
+}
+
+TEST_F(Canvas, RectangleIsFourLinesAndBarFillsInclusive) {
+  SetColour(2);
+  Rectangle(1, 1, 5, 4);
+  SetFillColour(3);
+  Bar(8, 1, 10, 2);
+  EXPECT_EQ(Area(0, 0, 12, 6),
+            "000000000000\n"
+            "022222003330\n"
+            "020002003330\n"
+            "020002000000\n"
+            "022222000000\n"
+            "000000000000\n");
+}
+
+TEST_F(Canvas, ThickRectangle) {
+  SetLineThickness(3);
+  SetColour(1);
+  Rectangle(2, 2, 8, 6);
+  EXPECT_EQ(Area(0, 0, 11, 9),
+            "00000000000\n"
+            "00111111100\n"
+            "01111111110\n"
+            "01111111110\n"
+            "01110001110\n"
+            "01111111110\n"
+            "01111111110\n"
+            "00111111100\n"
+            "00000000000\n");
+}
+
+TEST_F(Canvas, BarWithSwappedCornersAndOffScreen) {
+  SetFillColour(4);
+  Bar(5, 5, 2, 3);
+  EXPECT_EQ(CountColour(4), 4 * 3);
+  Bar(630, 470, 700, 500);
+  EXPECT_EQ(GetPixel(639, 479), 4);
+  EXPECT_EQ(CountColour(4), 12 + 10 * 10);
+}
+
+}  // namespace
