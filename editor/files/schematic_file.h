@@ -1,6 +1,8 @@
 // The ".krv" schematic file, the File menu and the Quit menu.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 #include "common/short_string.h"
 
 extern ShortString<255> SchematicName;   // "None" until named
@@ -11,3 +13,5 @@ bool SaveSchematic();
 bool LoadSchematic(const std::string& dosPath);
 void ClearSchematic();
 void QuitMenu();
+// The file's bytes for the drawing as it stands.
+std::vector<uint8_t> SchematicFileBytes();

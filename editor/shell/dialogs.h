@@ -13,7 +13,8 @@ void WaitForClick(int x, int y, bool showReadout);
 extern ShortString<25> ChoiceMenuItems[11];   // 0 title, 1..10 choices
 int16_t ChoiceMenu(int x, int y, int count);
 bool ConfirmBox(std::string_view question);
-void TextPrompt(int limit, std::string_view initialText);
+// True when it was left with Enter, false with Esc.
+bool TextPrompt(int limit, std::string_view initialText);
 
 // A failure the editor survives: a panel with two lines (the second may be
 // empty), the low beep, a wait for a key or a click, then the screen under

@@ -61,7 +61,8 @@ static void EnterResults(bool nameForm, const ShortString<255>& buffer) {
   currentItem.itemText = buffer;
 }
 
-void TextPrompt(int limit, std::string_view initialText) {
+bool TextPrompt(int limit, std::string_view initialText) {
+  bool entered = false;
   bool nameForm = limit == kNameLimit;
   HidePointer();
   GetImage(180, 177, 485, 267, frame.dialogSaveArea);
@@ -96,6 +97,7 @@ void TextPrompt(int limit, std::string_view initialText) {
       ErrorBeep();
     if (c == kEnter) {
       EnterResults(nameForm, buffer);
+      entered = true;
       break;
     }
   }
@@ -107,4 +109,5 @@ void TextPrompt(int limit, std::string_view initialText) {
   pointer.spriteY = pointer.pointerY = 240;
   pointer.buttonState = 0;
   SetMousePosition(320, 240);
+  return entered;
 }

@@ -1,0 +1,105 @@
+// The colour editor: the four colour roles and the button text colour,
+// changed live from the keyboard and written to "kirv.cfg" on the way out.
+#include "editor/files/colour_editor.h"
+#include <cstring>
+#include <string>
+#include <vector>
+#include "common/text_utils.h"
+#include "editor/files/colour_settings.h"
+#include "editor/schematic/schematic.h"
+#include "editor/shell/command_bar.h"
+#include "editor/shell/dialogs.h"
+#include "editor/shell/pointer.h"
+#include "platform/dos_files.h"
+#include "platform/graphics.h"
+
+namespace {
+
+struct Role { int reg; const char* name; const char* comment; };
+// In the order of the file's lines.
+const Role kRoles[] = {
+    {60, "Screen", "  Screen - Pal_Num,R,G,B"},
+    {5, "Button", "  Button - Pal_Num,R,G,B"},
+    {61, "Edge  ", "  Butt Edge - Pal_Num,R,G,B"},
+    {20, "Bar   ", "  Bar - Pal_Num,R,G,B"},
+};
+const char* const kTextColourComment = "              Button Text - Pal_num,R,G,B";
+
+const char* const kKeyHelp[] = {
+    "Red    Up  =Z   Down=X",   "Grn    Up  =C   Down=V",   "Blu    Up  =B   Down=N",
+    "Select Left=<  Right=>",   "Text Color = M",           "Esc - Quits/Saves Colors",
+    "F10 - Use Default Colors",
+};
+
+const Role& RoleOf(int reg) {
+  for (const Role& r : kRoles)
+    if (r.reg == reg) return r;
+  return kRoles[3];
+}
+
+// The ring Bar, Screen, Button, Edge forwards; backwards the other way.
+int NextRole(int reg) { return reg == 20 ? 60 : reg == 60 ? 5 : reg == 5 ? 61 : 20; }
+int PreviousRole(int reg) { return reg == 20 ? 61 : reg == 61 ? 5 : reg == 5 ? 60 : 20; }
+
+void WriteCells(int column, int row, const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    WriteGraphicsCell(column + int(i), row, text[i], 7, 0);
+}
+
+std::string Justified(int value, int width) {
+  return RightJustify(IntToText(value), width, ' ').Str();
+}
+
+}  // namespace
+
+std::vector<uint8_t> ColourConfigBytes() {
+  std::string s;
+  for (const Role& r : kRoles) {
+    int red, green, blue;
+    ReadColourRegister(r.reg, red, green, blue);
+    s += Justified(r.reg, 2) + Justified(red, 4) + Justified(green, 4) + Justified(blue, 4) +
+         r.comment + "\r\n";
+  }
+  s += Justified(buttonTextColour, 2) + kTextColourComment + "\r\n";
+  return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+void ColourEditor() {
+  SetFillColour(0);
+  Bar(130, 280, 510, 405);
+  for (int i = 0; i < 7; ++i) WriteCells(37, 19 + i, kKeyHelp[i]);
+  int reg = 20;
+  int c[3];
+  ReadColourRegister(reg, c[0], c[1], c[2]);
+  uint8_t key = 0;
+  for (;;) {
+    WriteCells(20, 20, Justified(reg, 2) + " " + RoleOf(reg).name);
+    const char* labels[3] = {"R =", "G =", "B ="};
+    for (int i = 0; i < 3; ++i) WriteCells(22, 22 + i, std::string(labels[i]) + Justified(c[i], 3));
+    SetColourRegister(reg, c[0], c[1], c[2]);
+    key = ReadKeyOrMouse();
+    if (key >= 'a' && key <= 'z') key = uint8_t(key - 32);
+    if (key == 27 || key == 196) break;
+    switch (key) {
+      case '<': case ',': reg = PreviousRole(reg); ReadColourRegister(reg, c[0], c[1], c[2]); break;
+      case '>': case '.': reg = NextRole(reg); ReadColourRegister(reg, c[0], c[1], c[2]); break;
+      case 'Z': if (c[0] < 63) ++c[0]; break;
+      case 'X': if (c[0] > 0) --c[0]; break;
+      case 'C': if (c[1] < 63) ++c[1]; break;
+      case 'V': if (c[1] > 0) --c[1]; break;
+      case 'B': if (c[2] < 63) ++c[2]; break;
+      case 'N': if (c[2] > 0) --c[2]; break;
+      case 'M': buttonTextColour = uint8_t((buttonTextColour + 1) % 16); DrawCommandBar(); break;
+      case '/': readoutColour = uint8_t((readoutColour + 1) % 16); DrawCommandBar(); break;
+      default: break;
+    }
+  }
+  if (key == 196) DefaultColours();
+  if (int e = DosWriteFileAtomic("kirv.cfg", ColourConfigBytes()); e != 0)
+    MessageBox("Could not save the colours to KIRV.CFG", std::strerror(e));
+  ResetScreen();
+  RedrawSchematic();
+  pointer.spriteX = 320;
+  pointer.spriteY = 40;
+  SetMousePosition(320, 40);
+}
