@@ -39,7 +39,7 @@ ShortString<255> SplitPath(const ShortString<255>& path, int part) {
 ShortString<255> BaseName(const ShortString<255>& path) { return SplitPath(path, 2); }
 
 void RuntimeError(int errorNumber) {
-  std::string message = "Runtime error " + std::to_string(errorNumber);
+  std::string message = "Runtime error " + std::to_string(errorNumber) + "\n";
   TextScreenPrint(message);
   EndProgram(errorNumber);
 }

@@ -132,9 +132,11 @@ int DosCopyFile(const std::string& fromDos, const std::string& toDos) {
   std::string host = DosToHostPath(toDos);
   if (host.empty()) return ENOENT;
   if (int e = RefuseReadOnly(host)) return e;
-  // The copy keeps the permissions of the original, so programs stay runnable.
+  // The copy keeps the permissions of the original, so programs stay
+  // runnable, but is always writable, so a later copy can replace it.
   struct stat source;
   mode_t mode = stat(DosToHostPath(fromDos).c_str(), &source) == 0 ? (source.st_mode & 0777) : 0666;
+  mode |= S_IWUSR;
   mode_t mask = umask(0);
   umask(mask);
   int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);

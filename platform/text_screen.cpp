@@ -80,14 +80,23 @@ void TextScreenInit() {
     raw.c_cc[VTIME] = 0;
     if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
       screen.keyboardRaw = true;
-      atexit(RestoreAtExit);
-      const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-      for (int s : signals) signal(s, RestoreOnSignal);
+      static bool handlersSet = false;
+      if (!handlersSet) {
+        handlersSet = true;
+        atexit(RestoreAtExit);
+        const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+        for (int s : signals) signal(s, RestoreOnSignal);
+      }
     }
   }
 }
 
 void TextScreenRestore() { RestoreTerminal(); }
+
+void TextScreenReset() {
+  RestoreTerminal();
+  screen = TextScreenState();
+}
 
 // Colour numbers of the PC text attribute in the terminal's ANSI order.
 static int AnsiColour(int pcColour) {
@@ -152,21 +161,23 @@ void TextScreenGotoXY(int column, int row) {
 
 void TextScreenPrint(std::string_view text) {
   TextScreenInit();
-  std::string line(text);
-  if (screen.kind == TextScreenKind::Terminal) {
-    WriteOut(line + "\r\n");
-  } else {
-    WriteOut(line + "\n");
+  WriteOut(std::string(text));
+  // The cursor follows the text: along the row, to the next row at a line end.
+  for (char c : text) {
+    if (c == '\n' || screen.cursorColumn > 80) {
+      screen.cursorColumn = 1;
+      if (screen.cursorRow < 25) ++screen.cursorRow;
+      if (c == '\n') continue;
+    }
+    if (c == '\r') {
+      screen.cursorColumn = 1;
+      continue;
+    }
+    if (screen.kind == TextScreenKind::Device)
+      WriteTextCell(screen.cursorColumn, screen.cursorRow, c, 7);
+    ++screen.cursorColumn;
   }
-  if (screen.kind == TextScreenKind::Device) {
-    TextScreenWrite(screen.cursorColumn, screen.cursorRow, 7, text);
-    screen.cursorColumn = 1;
-    if (screen.cursorRow < 25) ++screen.cursorRow;
-    SetTextCursor(screen.cursorColumn, screen.cursorRow);
-  } else if (screen.cursorRow < 25) {
-    screen.cursorColumn = 1;
-    ++screen.cursorRow;
-  }
+  if (screen.kind == TextScreenKind::Device) SetTextCursor(screen.cursorColumn, screen.cursorRow);
 }
 
 // One byte of standard input; -1 at its end. waitMs < 0 waits as long as it takes.

@@ -11,8 +11,12 @@ void TextScreenInit();
 void TextScreenClear();
 void TextScreenWrite(int column, int row, uint8_t attribute, std::string_view text);
 void TextScreenGotoXY(int column, int row);
-// Plain output at the cursor (usage text, "Runtime error N").
+// Plain output at the cursor (usage text, "Runtime error N"), written as it
+// stands: '\n' ends a line.
 void TextScreenPrint(std::string_view text);
 // Reads one key without echo; the end of input reads as Esc (27).
 int TextScreenReadKey();
+// Gives the terminal back as it was (also done at exit and on a fatal signal).
 void TextScreenRestore();
+// For tests: forget the choice of screen, so the next use chooses again.
+void TextScreenReset();
