@@ -3,3 +3,12 @@
 void SymbolPicker();
 void RotationDialog();
 void ElementListing();
+
+// The rotation dialog's pieces (the dialog is made of them; tests use them
+// to capture a cell without clicking): the top-left (x0, y0) of an
+// orientation's cell, the eight cells with the current symbol drawn in them,
+// and the capture of one cell's picture into the CurrentItem. The capture
+// is false, and changes nothing, when the symbol leaves its cell empty.
+void RotationCellOf(char orientation, int& x0, int& y0);
+void DrawRotationCells();
+bool CaptureRotationCell(int x0, int y0);

@@ -10,6 +10,7 @@ constexpr int kMaxElements = 500;
 using Element = ShortString<22>;
 
 enum class ElementKindValue { Erased, Text, Line, Symbol };
+// An empty record (a cleared slot) counts as erased.
 ElementKindValue ElementKind(const Element& e);
 
 struct Schematic {
@@ -29,12 +30,13 @@ struct CurrentItem {
   bool placementActive = false;
 };
 extern CurrentItem currentItem;
-void ResetSchematicState();     // as at program start (tests)
+void ResetSchematicState();     // as at program start (tests); keeps cursorImage's room
 
 // Appends e; false (and nothing changes) when the list already holds 500.
 bool AppendElement(const Element& e);
 void ClearDrawingArea();
 void RedrawSchematic();
+// With 500 records already in the list placing refuses with the error beep.
 void PlaceCurrentItem(int16_t x, int16_t y);
 void EraseAtPointer(int16_t x, int16_t y);
 void UndoLast();

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "editor/schematic/outline.h"
+#include "editor/schematic/symbol_library.h"
+#include "tests/editor_schematic/schematic_fixture.h"
+
+namespace {
+
+using LibraryTest = SchematicTest;
+
+TEST_F(LibraryTest, EntriesAreRewrittenWithFirstLineAndCount) {
+  MakeFile("sym_scr.idx", "0001RES     and a comment after column 12\r\n02  CAP\r\n");
+  MakeFile("RES.scr", "05 05\r\nL -5  0  5  0\r\n");
+  MakeFile("cap.SCR", "04 06\r\nL -4  0  4  0\r\nL -4  2  4  2\r\n");
+  ASSERT_EQ(Load(), "");
+  ASSERT_EQ(symbolIndex.count, 2);
+  EXPECT_EQ(symbolIndex.entries[1].Str(), "0001RES         1    2");
+  EXPECT_EQ(symbolIndex.entries[2].Str(), "02  CAP         3    3");
+  EXPECT_EQ(outlineTable->total, 5);
+  EXPECT_EQ(outlineTable->lines[3].Str(), "04 06");
+  EXPECT_EQ(SymbolFirstLine(2), 3);
+  EXPECT_EQ(SymbolLineCount(2), 3);
+  EXPECT_EQ(SymbolNameOf(2).Str(), "CAP");
+}
+
+TEST_F(LibraryTest, NameIgnoresSpacesAndLinesAreCutToFifteen) {
+  MakeFile("sym_scr.idx", "0001 D I O\r\n");
+  MakeFile("DIO.scr", "05 05\r\nL -5  0  5  0 and more beyond column 15\r\n");
+  ASSERT_EQ(Load(), "");
+  EXPECT_EQ(SymbolNameOf(1).Str(), "DIO");
+  EXPECT_EQ(FindSymbolByName("DIO"), 1);
+  EXPECT_EQ(outlineTable->lines[2].Str(), "L -5  0  5  0 a");
+}
+
+TEST_F(LibraryTest, DuplicateNamesFindTheFirst) {
+  MakeFile("sym_scr.idx", "0001RES\r\n0002CAP\r\n0003RES\r\n");
+  MakeFile("RES.scr", "05 05\r\nL -5  0  5  0\r\n");
+  MakeFile("CAP.scr", "05 05\r\nL -5  0  5  0\r\n");
+  ASSERT_EQ(Load(), "");
+  EXPECT_EQ(FindSymbolByName("RES"), 1);
+  EXPECT_EQ(SymbolFirstLine(3), 5);
+}
+
+TEST_F(LibraryTest, OtherLineEndsAndCtrlZ) {
+  // LF-only index, CR-only symbol file; a Ctrl-Z ends a file in mid-line.
+  MakeFile("sym_scr.idx", "0001AAA\n0002BBB\n\x1a" "0003CCC\n");
+  MakeFile("AAA.scr", "05 05\rL -5  0  5  0\rL  0 -5  0  5\r");
+  MakeFile("BBB.scr", "05 05\r\nL -5  0  5  0\x1a\r\nL  0 -5  0  5\r\n");
+  ASSERT_EQ(Load(), "");
+  EXPECT_EQ(symbolIndex.count, 2);
+  EXPECT_EQ(SymbolLineCount(1), 3);
+  EXPECT_EQ(SymbolLineCount(2), 2);
+}
+
+TEST_F(LibraryTest, FiveHundredSymbolsOfSevenLinesFit) {
+  std::string index;
+  for (int i = 1; i <= kMaxSymbols; ++i) {
+    const std::string name = "S" + std::to_string(i);
+    index += "0000" + name + "\r\n";
+    MakeFile(name + ".scr", CrLf({"04 04", "L -4  0  4  0", "L  0 -4  0  4", "C  0  0  3", "L -4 -4  4  4",
+                                  "L -4  4  4 -4", "A  0  0  0 90 2"}));
+  }
+  MakeFile("sym_scr.idx", index);
+  ASSERT_EQ(Load(), "");
+  EXPECT_EQ(outlineTable->total, 3500);
+  EXPECT_EQ(SymbolFirstLine(500), 3494);
+
+  MakeFile("sym_scr.idx", index + "0000S1\r\n");
+  EXPECT_EQ(Load(), "SYM_SCR.IDX lists more than 500 symbols");
+  EXPECT_EQ(symbolIndex.count, kMaxSymbols);
+}
+
+TEST_F(LibraryTest, MoreThanFourThousandLinesIsRefusedWithoutOverflow) {
+  std::vector<std::string> big = {"04 04"};
+  for (int i = 0; i < 1999; ++i) big.push_back("L -4  0  4  0");
+  MakeLibrary({{"BIG1", big}, {"BIG2", big}, {"ONE", {"04 04", "L -4  0  4  0"}}});
+  EXPECT_EQ(Load(), "More than 4000 outline lines, at ONE.SCR");
+  EXPECT_EQ(outlineTable->total, kOutlineSlots);
+}
+
+struct FaultCase { const char* what; std::string index; std::string file; std::string message; };
+
+TEST_F(LibraryTest, DamagedLibrariesAreNamed) {
+  const FaultCase cases[] = {
+      {"empty index", "", "", "SYM_SCR.IDX lists no symbols"},
+      {"blank line", "0001\r\n", "", "SYM_SCR.IDX line 1: symbol name \"\" names no symbol"},
+      {"letter T", "0001T\r\n", "", "SYM_SCR.IDX line 1: symbol name \"T\" is a text or line letter"},
+      {"letter H", "0001   H\r\n", "", "SYM_SCR.IDX line 1: symbol name \"H\" is a text or line letter"},
+      {"letter V", "0001V\r\n", "", "SYM_SCR.IDX line 1: symbol name \"V\" is a text or line letter"},
+      {"slash", "0001A/B\r\n", "", "SYM_SCR.IDX line 1: symbol name \"A/B\" is not a plain file name"},
+      {"backslash", "0001..\\X\r\n", "", "SYM_SCR.IDX line 1: symbol name \"..\\X\" is not a plain file name"},
+      {"colon", "0001C:X\r\n", "", "SYM_SCR.IDX line 1: symbol name \"C:X\" is not a plain file name"},
+      {"dots", "0001..X\r\n", "", "SYM_SCR.IDX line 1: symbol name \"..X\" is not a plain file name"},
+      {"wildcard", "0001R*\r\n", "", "SYM_SCR.IDX line 1: symbol name \"R*\" is not a plain file name"},
+      {"missing file", "0001NONE\r\n", "", "Can Not Find NONE.SCR"},
+      {"empty file", "0001SYM\r\n", "", "SYM.SCR is empty"},
+      {"header only", "0001SYM\r\n", "05 05\r\n", "SYM.SCR holds no outline lines"},
+      {"letters in header", "0001SYM\r\n", "WW HH\r\nL  0  0  1  1\r\n",
+       "SYM.SCR: the first line must give W and H (0 to 99)"},
+      {"negative header", "0001SYM\r\n", "-5 05\r\nL  0  0  1  1\r\n",
+       "SYM.SCR: the first line must give W and H (0 to 99)"},
+      {"no header numbers", "0001SYM\r\n", "\r\nL  0  0  1  1\r\n",
+       "SYM.SCR: the first line must give W and H (0 to 99)"},
+      {"negative radius", "0001SYM\r\n", "05 05\r\nC  0  0 -3\r\n", "SYM.SCR line 2: negative circle radius"},
+      {"bad angle", "0001SYM\r\n", "05 05\r\nL  0  0  1  1\r\nA  0  0  0400 3\r\n",
+       "SYM.SCR line 3: arc angle outside 0..360"},
+  };
+  for (const FaultCase& c : cases) {
+    ResetSymbolLibrary();
+    MakeFile("sym_scr.idx", c.index);
+    if (c.what != std::string("missing file")) MakeFile("SYM.scr", c.file);
+    EXPECT_EQ(Load(), c.message) << c.what;
+  }
+  // The missing-file message stands at column 28; the others are centred.
+  MakeFile("sym_scr.idx", "0001NONE\r\n");
+  ASSERT_TRUE(LoadSymbolIndex().message.empty());
+  EXPECT_EQ(LoadSymbolOutline(1).column, 28);
+}
+
+TEST_F(LibraryTest, NonNumericFieldsOfPrimitivesReadAsZero) {
+  LoadLibrary({{"ODD", {"05 05", "L xx  0 yy  0", "C  0  0 zz"}}});
+  ResetGraphicsState();
+  DrawSymbol(100, 100, 1, 'R', 0);
+  // The line from (0,0) to (0,0) and a circle of radius 0: the origin alone.
+  EXPECT_EQ(GetPixel(105, 105), 15);
+  EXPECT_EQ(CountNonZero(), 1);
+}
+
+}  // namespace
