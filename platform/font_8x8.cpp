@@ -1,9 +1,8 @@
 // The 8x8 bitmap font: codes 32..126 drawn below, one picture per code
 // ('#' = set pixel), read once into row bytes (bit 7 leftmost).
-#include <cstring>
 #include <string_view>
 
-#include "platform/graphics.h"
+#include "platform/graphics_internal.h"
 
 namespace {
 
@@ -867,25 +866,7 @@ constexpr std::string_view kArt = R"(
 
 struct Font8x8 {
   uint8_t rows[256][8] = {};
-  Font8x8() {
-    int code = -1, row = 0;
-    size_t pos = 0;
-    while (pos < kArt.size()) {
-      size_t end = kArt.find('\n', pos);
-      if (end == std::string_view::npos) end = kArt.size();
-      std::string_view line = kArt.substr(pos, end - pos);
-      pos = end + 1;
-      if (line.size() == 2 && line[0] == '=') {
-        code = static_cast<unsigned char>(line[1]);
-        row = 0;
-      } else if (line.size() == 8 && code >= 0 && row < 8) {
-        uint8_t bits = 0;
-        for (int i = 0; i < 8; ++i)
-          if (line[i] == '#') bits = static_cast<uint8_t>(bits | (0x80 >> i));
-        rows[code][row++] = bits;
-      }
-    }
-  }
+  Font8x8() { ParseGlyphArt(kArt, 8, &rows[0][0]); }
 };
 
 const Font8x8& Table() {

@@ -48,3 +48,6 @@ void FillSpanClipped(int x1, int x2, int y, uint8_t colour);
 void DrawGlyphRow(int x, int y, uint8_t bits, uint8_t fg, int bg);
 // The polylines of one stroked glyph (see font_stroked.cpp); "" when none.
 const char* StrokedGlyph(unsigned char code);
+// Reads glyph pictures: a line "=C" starts code C, then one line of eight
+// '.'/'#' per row. Fills table[code * rowsPerGlyph + row].
+void ParseGlyphArt(std::string_view art, int rowsPerGlyph, uint8_t* table);

@@ -1,5 +1,6 @@
-// Draws every glyph of every font and size into glyph_sheet.png in the build
-// directory (magnified 3 times) so that a person can look at the letters.
+// Draws every glyph of every font and size into PNG pictures in the build
+// directory (glyph_sheet_*.png, magnified) so that a person can look at the
+// letters.
 #include <png.h>
 
 #include <cstdio>
@@ -11,7 +12,12 @@
 
 namespace {
 
-bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int w, int h, int zoom) {
+// Writes the w x h area at the top left of the visible screen, magnified.
+bool WritePng(const std::string& path, int w, int h, int zoom) {
+  std::vector<uint8_t> rgb;
+  int sw = 0, sh = 0;
+  RenderVisible(rgb, sw, sh);
+  if (w > sw || h > sh) return false;
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -28,7 +34,7 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int w, i
   std::vector<uint8_t> row(static_cast<size_t>(w) * zoom * 3);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w * zoom; ++x)
-      for (int k = 0; k < 3; ++k) row[x * 3 + k] = rgb[(static_cast<size_t>(y) * w + x / zoom) * 3 + k];
+      for (int k = 0; k < 3; ++k) row[x * 3 + k] = rgb[(static_cast<size_t>(y) * sw + x / zoom) * 3 + k];
     for (int z = 0; z < zoom; ++z) png_write_row(png, row.data());
   }
   png_write_end(png, info);
@@ -36,36 +42,49 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int w, i
   return std::fclose(f) == 0;
 }
 
-TEST_F(Canvas, GlyphSheet) {
-  ClearScreen(1);
+std::string Printable() {
   std::string all;
   for (int c = 32; c <= 126; ++c) all += static_cast<char>(c);
-  int y = 4;
-  SetColour(15);
+  return all;
+}
+
+TEST_F(Canvas, GlyphSheetBitmap8x8) {
+  ClearScreen(1);
+  const std::string all = Printable();
   SetFont(Font::Bitmap8x8, 1);
-  OutTextXY(4, y, all.substr(0, 48));
-  OutTextXY(4, y + 10, all.substr(48));
-  y += 24;
+  for (size_t i = 0; i < all.size(); i += 32) OutTextXY(4, 4 + 12 * static_cast<int>(i / 32), all.substr(i, 32));
+  OutTextXY(4, 44, "Schematic Name : Free Ram Memory:");
+  OutTextXY(4, 56, "ENTER NAME : (Hit Esc to Cancel)");
+  EXPECT_TRUE(WritePng(BinPath("glyph_sheet_8x8.png"), 270, 68, 5));
+}
+
+TEST_F(Canvas, GlyphSheetStroked) {
+  ClearScreen(1);
+  const std::string all = Printable();
+  int y = 4;
   for (int size : {4, 5, 6}) {
     SetFont(Font::Stroked, size);
-    const int perRow = 600 / (size + 2);
-    for (size_t i = 0; i < all.size(); i += perRow) {
-      OutTextXY(4, y, all.substr(i, perRow));
+    SetColour(15);
+    for (size_t i = 0; i < all.size(); i += 32) {
+      OutTextXY(4, y, all.substr(i, 32));
       y += TextHeight() + 2;
     }
     SetColour(14);
-    OutTextXY(4, y, "KIRVANTO  ver : 1.1  Building a symbol table  Hit Esc to Stop Printing");
-    SetColour(15);
+    OutTextXY(4, y, "KIRVANTO  ver : 1.1  X=123 Y=456");
     y += TextHeight() + 6;
   }
+  EXPECT_TRUE(WritePng(BinPath("glyph_sheet_stroked.png"), 270, y, 5));
+}
+
+TEST_F(Canvas, GlyphSheet8x16) {
+  ClearScreen(1);
+  const std::string all = Printable();
   for (size_t i = 0; i < all.size(); ++i)
-    WriteGraphicsCell(1 + static_cast<int>(i % 48), 1 + y / 16 + static_cast<int>(i / 48),
-                      all[i], 15, 0);
-  std::vector<uint8_t> rgb;
-  int w = 0, h = 0;
-  RenderVisible(rgb, w, h);
-  const int usedRows = 16 * (y / 16 + 3);
-  EXPECT_TRUE(WritePng(BinPath("glyph_sheet.png"), rgb, w, usedRows < h ? usedRows : h, 3));
+    WriteGraphicsCell(1 + static_cast<int>(i % 32), 1 + static_cast<int>(i / 32), all[i], 15, 0);
+  const std::string words = "Colour Editor: Red 63 Green 42";
+  for (size_t i = 0; i < words.size(); ++i)
+    WriteGraphicsCell(1 + static_cast<int>(i), 4, words[i], 14, 1);
+  EXPECT_TRUE(WritePng(BinPath("glyph_sheet_8x16.png"), 256, 64, 5));
 }
 
 }  // namespace
