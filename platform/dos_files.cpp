@@ -53,40 +53,38 @@ static int DriveIndex(char letter) {
   return -1;
 }
 
-// The entry of hostDir that a DOS path part names; empty when none does.
-static bool FindHostEntry(const std::string& hostDir, const std::string& part,
+// The entry of hostDir that a DOS path part names: the exact host name,
+// else the DOS name, else the host name without regard to case. False when
+// none does. Without needDosName an exact host name needs no listing.
+static bool FindHostEntry(const std::string& hostDir, const std::string& part, bool needDosName,
                           std::string& hostName, std::string& dosName) {
-  std::vector<HostDirEntry> entries;
   struct stat st;
   bool exact = lstat(JoinHost(hostDir, part).c_str(), &st) == 0;
+  if (exact && !needDosName) {
+    hostName = part;
+    return true;
+  }
+  std::vector<HostDirEntry> entries;
   if (!ListHostDirectory(hostDir, entries)) {
     if (!exact) return false;
     hostName = part;
     dosName = UpperAscii(part);
     return true;
   }
+  const HostDirEntry* found = nullptr;
   if (exact) {
     for (const HostDirEntry& e : entries)
-      if (e.hostName == part) {
-        hostName = e.hostName;
-        dosName = e.dosName;
-        return true;
-      }
+      if (e.hostName == part) found = &e;
   }
   std::string upper = UpperAscii(part);
-  for (const HostDirEntry& e : entries)
-    if (e.dosName == upper) {
-      hostName = e.hostName;
-      dosName = e.dosName;
-      return true;
-    }
-  for (const HostDirEntry& e : entries)
-    if (UpperAscii(e.hostName) == upper) {
-      hostName = e.hostName;
-      dosName = e.dosName;
-      return true;
-    }
-  return false;
+  for (size_t i = 0; i < entries.size() && !found; ++i)
+    if (entries[i].dosName == upper) found = &entries[i];
+  for (size_t i = 0; i < entries.size() && !found; ++i)
+    if (UpperAscii(entries[i].hostName) == upper) found = &entries[i];
+  if (!found) return false;
+  hostName = found->hostName;
+  dosName = found->dosName;
+  return true;
 }
 
 // Splits a DOS path into its drive and its parts from the drive root, with
@@ -129,7 +127,7 @@ static std::string ResolveParts(int drive, const std::vector<std::string>& parts
   if (dosParts) dosParts->clear();
   for (const std::string& part : parts) {
     std::string hostName = part, dosName = UpperAscii(part);
-    if (existing) existing = FindHostEntry(host, part, hostName, dosName);
+    if (existing) existing = FindHostEntry(host, part, dosParts != nullptr, hostName, dosName);
     if (!existing) {
       hostName = part;
       dosName = UpperAscii(part);

@@ -3,6 +3,17 @@
 // letters to host directories (C: home, D: /, KIRV_DRIVES=C=/x,E=/y).
 // Names match without regard to case; host names that are not valid DOS
 // names get a short form (NAME~1.EXT) that reaches the real entry.
+//
+// The start directory (the host's current directory at DosFilesInit) lies on
+// the drive with the longest mapping that holds it; when no mapping holds it,
+// the first unmapped letter from C: on is mapped to it. Relative paths, and
+// "X:NAME" forms, are relative to the drive's current directory, which is the
+// start directory until DosChangeDirectory. ".." never rises above a drive's
+// root. Attributes: directory 16; files archive 32, plus read-only 1 when the
+// host file has no write permission (for the superuser too) or cannot be
+// written; hidden 2 for names starting with '.'; devices, pipes and sockets
+// system 4. Wildcards compare the 8-character name and the 3-character
+// extension as DOS does: "*.*" matches everything, "*" names without extension.
 #pragma once
 #include <cstdint>
 #include <string>
