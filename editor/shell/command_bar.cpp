@@ -44,8 +44,10 @@ void ResetScreen() {
 
 void ShowCoordinates(int16_t x, int16_t y) {
   SetFont(Font::Stroked, 4);
+  // From row 4: the digits' top row lies on the row they are written at,
+  // and it must be wiped as well.
   SetFillColour(6);
-  Bar(21, 5, 45, 23);
+  Bar(21, 4, 45, 23);
   SetColour(readoutColour);
   OutTextXY(23, 4, RightJustify(IntToText(x), 4, ' ').View());
   OutTextXY(23, 13, RightJustify(IntToText(y), 4, ' ').View());

@@ -15,6 +15,7 @@
 #include "editor/shell/editor_main.h"
 #include "editor/shell/pointer.h"
 #include "platform/dos_files.h"
+#include "platform/graphics.h"
 #include "platform/process.h"
 #include "platform/text_screen.h"
 #include "platform/timer.h"
@@ -69,6 +70,7 @@ static void FreeBlocks() {
 int RunEditor() {
   // 1. The services.
   TextScreenInit();
+  SetTextMode();   // a DOS program starts on the text screen
   DosFilesInit();
   int printerError = 0;
   if (!OpenPrinterDevice(printerError)) RuntimeError(printerError);
