@@ -1,0 +1,74 @@
+// Our PCL interpreter: turns a printer byte stream into pages of dots, as a
+// LaserJet of the editor's time lays them on US Letter at 300 dots to the
+// inch, and writes the pages as PNG files (libpng) or one PDF (cairo).
+//
+// What it understands: reset, orientation, margins, cursor positioning
+// (signed values move relative), rectangle fills, raster graphics (rows run
+// across the physical page whatever the orientation, as on the printer the
+// symbol rasters are made for), soft-font download and selection by ID or
+// by characteristics (a built-in line-printer font answers when no soft
+// font matches), text at the cursor advancing by the font's pitch, line and
+// form feeds. Anything else is parsed and skipped. Malformed input never
+// crashes it and never makes it hold more than a fixed amount of memory.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The physical page: US Letter, portrait, 300 dots to the inch.
+constexpr int kPclPaperWidth = 2550;
+constexpr int kPclPaperLength = 3300;
+// Where the logical page lies on the paper (dots): the left edge of the
+// logical page is inset from the paper's edge, and PCL's y = 0 is the top
+// margin, half an inch below the top of the logical page after a reset.
+constexpr int kPclPortraitInset = 75;
+constexpr int kPclPortraitWidth = 2400;
+constexpr int kPclLandscapeInset = 60;
+constexpr int kPclLandscapeWidth = 3180;
+constexpr int kPclDefaultTopMargin = 150;
+
+// A finished page as a person looks at it: landscape pages are 3300 wide and
+// 2550 high, portrait pages 2550 by 3300. One bit per dot, 1 = black, rows of
+// `stride` bytes, bit 7 of a byte leftmost.
+struct PclPage {
+  int width = 0, height = 0, stride = 0;
+  bool landscape = false;
+  std::vector<uint8_t> bits;
+};
+bool PclPageDot(const PclPage& page, int x, int y);   // false outside the page
+// Where PCL position (x, y) of a page with the default margins lands in the
+// page's picture.
+void PclPositionToPicture(bool landscape, int x, int y, int& px, int& py);
+
+enum class PclOutputKind { Memory, Png, Pdf };
+
+struct PclRenderer;   // the interpreter's state (pcl_render_state.h)
+
+// Memory keeps at most maxPages finished pages for the caller to look at;
+// Png writes page n to the pattern with its one %d conversion (%02d and the
+// like) replaced by n (1, 2, ...), or with "-NN" put before the extension
+// when the pattern has none; Pdf writes all pages into one file at the end.
+// Returns nullptr with `error` set when the output cannot be started.
+PclRenderer* PclOpen(PclOutputKind kind, const std::string& target, std::string& error,
+                     int maxPages = 8);
+// Interprets bytes; may be called with any split of the stream.
+void PclFeed(PclRenderer* r, const uint8_t* bytes, size_t count);
+// Ends the stream: a page with marks that is still open is printed, the
+// output is completed. False with `error` when a page could not be written.
+bool PclFinish(PclRenderer* r, std::string& error);
+// Pages finished so far (all outputs count them); the pages themselves only
+// for Memory.
+int PclPageCount(const PclRenderer* r);
+const std::vector<PclPage>& PclPages(const PclRenderer* r);
+// The first write failure, empty while there was none.
+const std::string& PclOutputError(const PclRenderer* r);
+void PclFree(PclRenderer* r);
+
+// Whole host files for the command-line tools (pclrender, make_soft_font).
+// Prints a whole PCL file into an output; the input is opened first, so an
+// unreadable one leaves no output behind. False with `error` on failure.
+bool PclRenderHostFile(const std::string& in, PclOutputKind kind, const std::string& out,
+                       int& pages, std::string& error);
+bool PclReadHostFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
+bool PclWriteHostFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
