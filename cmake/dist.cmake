@@ -17,3 +17,14 @@ add_custom_target(dist ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KIRV_DIST}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:kirvanto> $<TARGET_FILE:SYMRAST> $<TARGET_FILE:kirv_installer> ${KIRV_DIST}/
   DEPENDS kirvanto SYMRAST kirv_installer dist_data)
+
+# The printer raster of every symbol, made by the raster builder itself in
+# the distribution directory; remade when a symbol file or the builder changes.
+set(KIRV_RASTER_STAMP ${CMAKE_BINARY_DIR}/rasters.stamp)
+add_custom_command(OUTPUT ${KIRV_RASTER_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E env KIRV_DISPLAY=headless $<TARGET_FILE:SYMRAST> ALL > ${CMAKE_BINARY_DIR}/symrast.log
+  COMMAND ${CMAKE_COMMAND} -E touch ${KIRV_RASTER_STAMP}
+  WORKING_DIRECTORY ${KIRV_DIST}
+  DEPENDS SYMRAST dist ${KIRV_DATA_FILES}
+  COMMENT "Making the printer rasters of every symbol")
+add_custom_target(dist_rasters ALL DEPENDS ${KIRV_RASTER_STAMP})

@@ -74,6 +74,7 @@ void MakeRasters(int min, int max) {
 
 // Columns 1-12 of every entry, 20 rows to a column, columns 18 cells apart.
 void ListIndex() {
+  if (GraphicsOpen()) SetTextMode();   // a window shows the listing as text
   TextScreenClear();
   for (int i = 1; i <= rasterIndex.count; ++i) {
     int column = 1 + 18 * ((i - 1) / 20);
