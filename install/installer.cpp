@@ -81,7 +81,10 @@ int CopyDistribution(const std::string& dosDir, std::string& failed) {
   }
   for (const DosDirEntry& f : files) {
     if (f.attributes & (kAttrDirectory | kAttrVolume)) continue;
-    if (int e = DosCopyFile(f.name, dosDir + "\\" + f.name); e != 0) {
+    // The copy keeps the file's own spelling ("kirvanto", not "KIRVANTO").
+    std::string host = DosToHostPath(f.name);
+    std::string name = host.substr(host.find_last_of('/') + 1);
+    if (int e = DosCopyFile(f.name, dosDir + "\\" + name); e != 0) {
       failed = f.name;
       return e;
     }
