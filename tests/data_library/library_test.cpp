@@ -19,7 +19,7 @@
 namespace {
 
 const int kMaxLineTotal = 3500;    // the editor warns above this many outline lines
-const int kMinSymbols = 30;
+const int kMinSymbols = 60;
 const int kMaxHalfWidth = 29;      // the printer's raster matrix limits
 const int kMaxHalfHeight = 30;
 const int kCellReach = 28;         // the rotation dialog scans 28 pixels about the origin
