@@ -66,13 +66,16 @@ struct Picture {
 // Reserves room for a w x h picture (allocation at start-up, not per use).
 void ReservePicture(Picture& p, int w, int h);
 // Saves the rectangle (x1,y1)-(x2,y2) inclusive; pixels off the screen read as 0.
+// A rectangle more than 4096 pixels wide or high gives an empty picture.
 void GetImage(int x1, int y1, int x2, int y2, Picture& into);
 // Puts a picture with its top-left at (x, y); pixels off the screen are skipped.
 void PutImage(int x, int y, const Picture& p, PutMode mode);
 
 // ---- Text on the graphics screen --------------------------------------------------
 enum class Font { Bitmap8x8, Stroked };
-void SetFont(Font font, int size);   // Bitmap8x8 size 1; Stroked sizes 4, 5, 6
+// Bitmap8x8 at size n: 8n x 8n cells. Stroked at size 4, 5, 6 (others are
+// taken as the nearest): advance 6, 7, 8 and rows 9, 11, 13 pixels.
+void SetFont(Font font, int size);
 // Draws text in the current colour with its top-left corner at (x, y).
 void OutTextXY(int x, int y, std::string_view text);
 int TextWidth(std::string_view text);
@@ -88,7 +91,8 @@ void WriteGraphicsCell(int column, int row, char ch, int foreground, int backgro
 
 // ---- Text mode -------------------------------------------------------------------
 struct TextCell { uint8_t ch = ' '; uint8_t attribute = 7; };
-// Writes one cell of the 80x25 text screen (1-based); attribute = bg*16 + fg.
+// Writes one cell of the 80x25 text screen (1-based); attribute = bg*16 + fg,
+// all 16 colours for both (bit 7 is a bright background, nothing blinks).
 void WriteTextCell(int column, int row, char ch, uint8_t attribute);
 TextCell ReadTextCell(int column, int row);
 void ClearTextScreen(uint8_t attribute = 7);
@@ -109,7 +113,7 @@ const uint8_t* FramebufferData();
 // Bumped by every change to pixels, registers or mode (the backend presents on change).
 uint64_t ScreenGeneration();
 
-// ---- Glyph data (fonts.cpp) ---------------------------------------------------------
+// ---- Glyph data (font_*.cpp) --------------------------------------------------------
 // 8x8 and 8x16 bitmaps for codes 0..255 (row bytes, bit 7 leftmost); codes
 // outside 32..126 are empty. The stroked font draws strokes on a grid whose
 // size-4 characters take a 6-pixel advance and 9-pixel rows.

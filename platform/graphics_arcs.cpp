@@ -72,7 +72,12 @@ void ThickRing(int cx, int cy, int radius, const AngleRange& range, uint8_t c) {
   }
 }
 
+// Circles of more than a million pixels, or that far away, are not drawn:
+// nothing this system draws comes near, and the arithmetic stays in range.
+constexpr int kFarAway = 1 << 20;
+
 void Ring(int cx, int cy, int radius, const AngleRange& range) {
+  if (radius > kFarAway || cx > kFarAway || cx < -kFarAway || cy > kFarAway || cy < -kFarAway) return;
   const uint8_t c = static_cast<uint8_t>(gGraphics.colour);
   if (gGraphics.thickness == 3) ThickRing(cx, cy, radius, range, c);
   else ThinRing(cx, cy, radius, range, c);

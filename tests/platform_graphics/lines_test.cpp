@@ -150,3 +150,27 @@ TEST_F(Canvas, BarWithSwappedCornersAndOffScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Canvas, FarOffScreenLinesDrawOnlyTheirVisiblePart) {
+  // The visible part is the same as that of the line drawn without clipping.
+  Line(-2000000000, 100, 2000000000, 100);
+  EXPECT_EQ(CountColour(15), kScreenWidth);
+  ClearScreen(0);
+  Line(-1000, -1000, 1000, 1000);
+  for (int i = 0; i < 480; ++i) EXPECT_EQ(GetPixel(i, i), 15);
+  EXPECT_EQ(CountColour(15), 480);
+  ClearScreen(0);
+  Line(-2147483647, -2147483647, 2147483647, 2147483647);
+  EXPECT_EQ(CountColour(15), 480);
+  // A slope that starts far outside: compare with the same line from a near start.
+  ClearScreen(0);
+  Line(-3000, -1000, 3000, 1000);
+  const std::string far = Area(0, 0, 640, 300);
+  ClearScreen(0);
+  Line(0, 0, 3000, 1000);   // the same line from its centre on
+  EXPECT_EQ(far, Area(0, 0, 640, 300));
+}
+
+}  // namespace

@@ -68,3 +68,21 @@ TEST_F(Canvas, GetImageReusesReservedPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Canvas, OversizedRectangleGivesEmptyPictureAndFarPutsAreSkipped) {
+  Picture p;
+  GetImage(-100000, 0, 100000, 3, p);
+  EXPECT_EQ(p.width, 0);
+  EXPECT_TRUE(p.pixels.empty());
+  PutImage(0, 0, p, PutMode::Copy);
+  GetImage(0, 0, 9, 9, p);
+  const uint64_t before = ScreenGeneration();
+  PutImage(2147483000, 2147483000, p, PutMode::Or);
+  PutImage(-2147483000, 5, p, PutMode::Copy);
+  EXPECT_EQ(CountColour(0), kScreenWidth * kScreenHeight);
+  EXPECT_GE(ScreenGeneration(), before);
+}
+
+}  // namespace
