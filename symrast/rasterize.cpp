@@ -111,7 +111,7 @@ int RasterizeSymbol(int k, std::string& problem) {
 
   RasterGeometry g = RasterGeometryFor(w, h);
   ShowBoxBriefly(g);
-  error = DosWriteFileAtomic(name.Str() + ".ptr", SampleRaster(g));
+  error = DosWriteFile(name.Str() + ".ptr", SampleRaster(g));
   ClearScreen(0);
   return error;
 }
