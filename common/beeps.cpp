@@ -1,6 +1,7 @@
 #include "common/beeps.h"
 
 #include "platform/input.h"
+#include "platform/text_screen.h"
 #include "platform/timer.h"
 
 void TwoToneBeep() {
@@ -11,4 +12,7 @@ void TwoToneBeep() {
   NoSound();
 }
 
-void FlushKeyboard() { KeyboardFlush(); }
+void FlushKeyboard() {
+  KeyboardFlush();
+  TextScreenFlushKeys();
+}

@@ -241,6 +241,12 @@ static int EscapeSequenceScanCode() {
   }
 }
 
+void TextScreenFlushKeys() {
+  if (!screen.initialised) return;
+  screen.pendingScanCode = -1;
+  if (screen.keyboardRaw) tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
 int TextScreenReadKey() {
   TextScreenInit();
   if (screen.kind == TextScreenKind::Device) return ReadKey();

@@ -16,6 +16,8 @@ void TextScreenGotoXY(int column, int row);
 void TextScreenPrint(std::string_view text);
 // Reads one key without echo; the end of input reads as Esc (27).
 int TextScreenReadKey();
+// Discards keys typed but not yet read (on a terminal: its unread input).
+void TextScreenFlushKeys();
 // Gives the terminal back as it was (also done at exit and on a fatal signal).
 void TextScreenRestore();
 // For tests: forget the choice of screen, so the next use chooses again.

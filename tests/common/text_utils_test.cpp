@@ -88,3 +88,14 @@ TEST(TextUtils, ShortStringCutOnStore) {
   t.Append("1234567");
   EXPECT_EQ(t.Str(), "ABCD1234");
 }
+
+#include "common/text_screen.h"
+
+TEST(TextScreenUtils, AttributeAndCentredColumn) {
+  EXPECT_EQ(TextAttribute(14, 1), 0x1E);
+  EXPECT_EQ(TextAttribute(15, 15), 0xFF);
+  EXPECT_EQ(TextAttribute(1, 16), 0x01);  // kept to 8 bits
+  const struct { int length, column; } cases[] = {{19, 31}, {0, 40}, {1, 40}, {2, 39}, {51, 15},
+                                                   {78, 1}, {79, 1}, {80, 1}};
+  for (const auto& c : cases) EXPECT_EQ(CentredColumn(c.length), c.column) << c.length;
+}
