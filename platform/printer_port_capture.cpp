@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 struct CaptureSinkState {
   int fd = -1;
   bool device = false;
+  bool usb = false;  // a USB printer reports only the error, select and paper lines
 };
 static CaptureSinkState capture;
 
@@ -32,9 +34,18 @@ int PrinterWriteAll(int fd, const uint8_t* bytes, size_t count) {
   return 0;
 }
 
+uint8_t BiosPrinterStatus(int portStatus, bool usb) {
+  // A USB printer has no busy or acknowledge line: it reads as never busy.
+  if (usb) return uint8_t(0x80 | (portStatus & 0x30) | ((portStatus & 0x08) ? 0 : 0x08));
+  // The BIOS reports the parallel port's status register with the
+  // acknowledge and error lines inverted and the low three bits clear.
+  return uint8_t((portStatus & 0xF8) ^ 0x48);
+}
+
 static bool CaptureOpen(const std::string& target, int& errorCode) {
   struct stat st;
   capture.device = stat(target.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+  capture.usb = capture.device && major(st.st_rdev) == 180;
   int flags = capture.device ? O_WRONLY | O_NOCTTY | O_CLOEXEC
                              : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
   capture.fd = open(target.c_str(), flags, 0666);
@@ -54,9 +65,7 @@ static uint8_t CaptureStatus() {
 #if defined(__linux__) && defined(LPGETSTATUS)
   if (capture.device) {
     int reg = 0;
-    // The BIOS reports the port's status register with the acknowledge and
-    // error lines inverted and the low three bits clear.
-    if (ioctl(capture.fd, LPGETSTATUS, &reg) == 0) return uint8_t((reg & 0xF8) ^ 0x48);
+    if (ioctl(capture.fd, LPGETSTATUS, &reg) == 0) return BiosPrinterStatus(reg, capture.usb);
   }
 #endif
   return 0x90;

@@ -24,5 +24,9 @@ extern const int kPrinterSinkCount;
 // The built-in kinds (printer_port_*.cpp).
 extern const PrinterSink kPipeSink;     // "|COMMAND"
 extern const PrinterSink kCaptureSink;  // a file path, or a character device
+extern const PrinterSink kPdfSink;      // "pdf:FILE" (printer_sink_render.cpp)
+extern const PrinterSink kPngSink;      // "png:PATTERN"
+// The BIOS status byte for a device's status lines (LPGETSTATUS).
+uint8_t BiosPrinterStatus(int portStatus, bool usb);
 // Writes all bytes to fd; 0 or errno.
 int PrinterWriteAll(int fd, const uint8_t* bytes, size_t count);

@@ -118,3 +118,21 @@ TEST_F(PrinterPort, OpenFailuresAndDevices) {
   EXPECT_TRUE(Write({1, 2, 3}));
   EXPECT_EQ(PrinterPortStatus(), 0x90);
 }
+
+#include "platform/printer_sinks.h"
+
+TEST(PrinterDeviceStatus, BiosByteFromThePortLines) {
+  const struct { int lines; bool usb; int status; } cases[] = {
+      {0xD8, false, 0x90},  // not busy, selected, no error: ready
+      {0xF8, false, 0xB0},  // paper out
+      {0xD0, false, 0x98},  // error line low
+      {0x58, false, 0x10},  // busy
+      {0x98, false, 0xD0},  // acknowledge pulse
+      {0x00, false, 0x48},  // nothing attached
+      {0x18, true, 0x90},   // USB: selected, no error
+      {0x38, true, 0xB0},
+      {0x10, true, 0x98},
+      {0x08, true, 0x80},   // not selected: off line
+  };
+  for (const auto& c : cases) EXPECT_EQ(BiosPrinterStatus(c.lines, c.usb), c.status) << c.lines;
+}
