@@ -53,13 +53,13 @@ void ShowCoordinates(int16_t x, int16_t y) {
   OutTextXY(23, 13, RightJustify(IntToText(y), 4, ' ').View());
 }
 
-// The figure is a signed 32-bit number; a larger amount shows as the
-// largest one, so the text stays inside the panel's saved rectangle.
+// The panel has room for nine digits; more free memory than that shows as
+// 999999999, so the figure stays inside the panel and its saved rectangle.
 static int32_t FreeMemoryFigure() {
+  constexpr int64_t kLargestShown = 999999999;
   int64_t bytes = FreeMemoryBytes();
   if (bytes < 0) return 0;
-  if (bytes > INT32_MAX) return INT32_MAX;
-  return static_cast<int32_t>(bytes);
+  return static_cast<int32_t>(bytes > kLargestShown ? kLargestShown : bytes);
 }
 
 // Names are at most 8 characters; a longer one is cut where the panel's
