@@ -31,6 +31,16 @@ static int RefuseReadOnly(const std::string& host) {
   return HostIsReadOnly(host, st) ? EACCES : 0;
 }
 
+// A directory without any write permission takes no new file, even for the
+// superuser, as a read-only file is never replaced.
+static int RefuseReadOnlyDirectory(const std::string& host) {
+  size_t slash = host.rfind('/');
+  std::string dir = slash == std::string::npos ? std::string(".") : host.substr(0, slash == 0 ? 1 : slash);
+  struct stat st;
+  if (stat(dir.c_str(), &st) == 0 && (st.st_mode & 0222) == 0) return EACCES;
+  return 0;
+}
+
 int DosReadFile(const std::string& dosPath, std::vector<uint8_t>& bytes) {
   bytes.clear();
   std::string host = DosToHostPath(dosPath);
@@ -79,6 +89,7 @@ int DosWriteFileAtomic(const std::string& dosPath, const std::vector<uint8_t>& b
   std::string host = DosToHostPath(dosPath);
   if (host.empty()) return ENOENT;
   if (int e = RefuseReadOnly(host)) return e;
+  if (int e = RefuseReadOnlyDirectory(host)) return e;
   // A link is replaced at the file it points to, so the link stays.
   struct stat lst;
   if (lstat(host.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {

@@ -163,10 +163,9 @@ TEST_F(DosFiles, AtomicSaveReplacesAndRefusesReadOnly) {
   MakeDir("ro");
   MakeFile("ro/keep.krv", "keep");
   chmod(Host("ro").c_str(), 0555);
-  if (geteuid() != 0) {
-    EXPECT_NE(DosWriteFileAtomic("RO\\KEEP.KRV", {'x'}), 0);
-    EXPECT_EQ(ReadHost("ro/keep.krv"), "keep");
-  }
+  EXPECT_EQ(DosWriteFileAtomic("RO\\KEEP.KRV", {'x'}), EACCES);  // the superuser too
+  EXPECT_EQ(ReadHost("ro/keep.krv"), "keep");
+  EXPECT_EQ(Names("RO\\*.*", kAttrAnyFile), (V{".", "..", "KEEP.KRV"}));  // no temporary left
   EXPECT_NE(DosWriteFileAtomic("NODIR\\NEW.KRV", {'x'}), 0);
 }
 
