@@ -3,5 +3,7 @@
 
 const PrinterSink* const kPrinterSinks[] = {
     &kPipeSink,
+    &kPdfSink,
+    &kPngSink,
 };
 const int kPrinterSinkCount = int(sizeof kPrinterSinks / sizeof kPrinterSinks[0]);

@@ -1,0 +1,103 @@
+// The print menu and the soft-font download. The font is made permanent, so
+// the printer reset at the start of every print job keeps it and one
+// download serves until the printer is switched off.
+#include "editor/printing/print_menu.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/file_utils.h"
+#include "editor/printing/print_job.h"
+#include "editor/printing/printer.h"
+#include "editor/schematic/schematic.h"
+#include "editor/shell/command_bar.h"
+#include "editor/shell/dialogs.h"
+#include "editor/shell/pointer.h"
+#include "platform/dos_files.h"
+#include "platform/graphics.h"
+
+namespace {
+
+constexpr const char* kFontFile = "cour07f0.sfl";
+constexpr int64_t kFontBufferBytes = 25000;
+
+// The size from the directory entry: a read-only font file has one too.
+bool FontFileSize(int64_t& size) {
+  std::vector<DosDirEntry> found;
+  if (!DosFindAll(kFontFile, kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive, found) ||
+      found.empty()) {
+    return false;
+  }
+  size = found[0].size;
+  return true;
+}
+
+}  // namespace
+
+void DownloadSoftFont() {
+  if (!FileExists(kFontFile)) return;
+  BevelBox(270, 180, 140, 100, 15, 7, 8, false);
+  BevelBox(280, 190, 120, 80, 8, 4, 15, false);
+  SetFont(Font::Bitmap8x8, 1);
+  SetColour(15);
+  OutTextXY(296, 206, "Please Wait");
+  SetColour(14);
+  OutTextXY(296, 232, "Downloading");
+  OutTextXY(296, 244, "   Font");
+
+  int64_t size = 0;
+  if (!FontFileSize(size)) {
+    MessageBox("Cannot read the font file cour07f0.sfl:", "its size cannot be found.");
+    return;
+  }
+  if (size > kFontBufferBytes) {
+    MessageBox("The font file cour07f0.sfl is too large:",
+               std::to_string(size) + " bytes, at most 25000.");
+    return;
+  }
+  std::vector<uint8_t> font;
+  int error = DosReadFile(kFontFile, font);
+  if (error == 0 && static_cast<int64_t>(font.size()) > kFontBufferBytes) error = EFBIG;
+  if (error != 0) {
+    MessageBox("Cannot read the font file cour07f0.sfl:", std::strerror(error));
+    return;
+  }
+  ClearPrinterFailure();
+  SendPrinterCommand("*c1060D");
+  for (size_t i = 0; i < font.size() && !PrinterFailed(); ++i) WritePrinterBytes(&font[i], 1);
+  SendPrinterCommand("*c1060D");
+  SendPrinterCommand("*c5F");
+  if (PrinterFailed()) {
+    MessageBox("Cannot write to the printer:", std::strerror(printerDevice.errorCode));
+  }
+}
+
+void PrintMenu() {
+  ChoiceMenuItems[0] = "";
+  ChoiceMenuItems[1] = "Print";
+  ChoiceMenuItems[2] = "DnLoad Font";
+  ChoiceMenuItems[3] = "Print Sym`s";
+  ChoiceMenuItems[4] = "Cancel";
+  HidePointer();
+  for (;;) {
+    int16_t r = ChoiceMenu(270, 160, 4);
+    if (pointer.buttonState == 2) break;   // a right press only closes the menu
+    if (r == 1) {
+      PrintJob("KIRV");
+      break;
+    }
+    if (r == 2) {
+      DownloadSoftFont();
+      continue;
+    }
+    if (r == 3) {
+      PrintJob("SYM");
+      break;
+    }
+    if (r == 4) break;
+  }
+  ResetScreen();
+  RedrawSchematic();
+}

@@ -1,0 +1,133 @@
+// The printer channel, the PCL commands the editor sends and the status
+// query with its panel.
+#include "editor/printing/printer.h"
+
+#include <string>
+
+#include "common/beeps.h"
+#include "common/text_utils.h"
+#include "editor/shell/dialogs.h"
+#include "editor/shell/editor_main.h"
+#include "editor/shell/pointer.h"
+#include "platform/graphics.h"
+#include "platform/printer_port.h"
+
+PrinterDevice printerDevice;
+
+namespace {
+
+std::string Number(int32_t value) { return IntToText(value).Str(); }
+
+void CursorTo(int16_t x, int16_t y) {
+  SendPrinterCommand("*p" + Number(x) + "X");
+  SendPrinterCommand("*p" + Number(y) + "Y");
+}
+
+}  // namespace
+
+bool OpenPrinterDevice(int& errorCode) {
+  // The channel passes every byte unchanged (raw), nothing is sent, and the
+  // printer's status is not asked for.
+  printerDevice = PrinterDevice();
+  printerDevice.printerNumber = 0;
+  printerDevice.open = PrinterPortOpen(errorCode);
+  return printerDevice.open;
+}
+
+bool WritePrinterBytes(const uint8_t* bytes, size_t count) {
+  if (printerDevice.failed) return false;
+  int errorCode = 0;
+  if (!PrinterPortWrite(bytes, count, errorCode)) {
+    printerDevice.failed = true;
+    printerDevice.errorCode = errorCode;
+    return false;
+  }
+  return true;
+}
+
+bool WritePrinterBytes(std::string_view bytes) {
+  return WritePrinterBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+bool SendPrinterCommand(std::string_view command) {
+  std::string bytes(1, '\x1b');
+  bytes.append(command.substr(0, 254));
+  return WritePrinterBytes(bytes);
+}
+
+bool PrinterFailed() { return printerDevice.failed; }
+
+void ClearPrinterFailure() {
+  printerDevice.failed = false;
+  printerDevice.errorCode = 0;
+}
+
+void ResetPrinter() { SendPrinterCommand("E"); }
+void SetLandscape() { SendPrinterCommand("&l1O"); }
+void SetPortrait() { SendPrinterCommand("&l0O"); }
+void FormFeed() { WritePrinterBytes("\f"); }
+
+void PrintTextAt(int16_t x, int16_t y, std::string_view text) {
+  CursorTo(x, y);
+  WritePrinterBytes(text);
+}
+
+void PrintFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t t) {
+  // Sums and differences wrap as signed 16-bit numbers do.
+  auto s16 = [](int v) { return static_cast<int16_t>(v); };
+  int16_t across = s16(x2 - x1), down = s16(y2 - y1 + t), wide = s16(x2 - x1 + t);
+  CursorTo(x1, y1);                                   // top
+  SendPrinterCommand("*c" + Number(across) + "A");
+  SendPrinterCommand("*c" + Number(t) + "B");
+  SendPrinterCommand("*c0P");
+  SendPrinterCommand("*c" + Number(down) + "B");      // left, from the same corner
+  SendPrinterCommand("*c" + Number(t) + "A");
+  SendPrinterCommand("*c0P");
+  CursorTo(x1, y2);                                   // bottom
+  SendPrinterCommand("*c" + Number(wide) + "A");
+  SendPrinterCommand("*c" + Number(t) + "B");
+  SendPrinterCommand("*c0P");
+  CursorTo(x2, y1);                                   // right
+  SendPrinterCommand("*c" + Number(down) + "B");
+  SendPrinterCommand("*c" + Number(t) + "A");
+  SendPrinterCommand("*c0P");
+}
+
+PrinterStatus PrinterStatusOf(uint8_t s) {
+  if ((s & 0xB8) == 0x90) return PrinterStatus::Ok;
+  if (s & 0x20) return PrinterStatus::NoPaper;
+  if (!(s & 0x10)) return PrinterStatus::OffLine;
+  if (!(s & 0x80)) return PrinterStatus::Busy;
+  return PrinterStatus::Problem;
+}
+
+ShortString<25> PrinterStatusMessage(PrinterStatus status) {
+  switch (status) {
+    case PrinterStatus::Ok: return "      Printer OK";
+    case PrinterStatus::NoPaper: return "  No Paper in Printer";
+    case PrinterStatus::OffLine: return "  Printer is Off Line";
+    case PrinterStatus::Busy: return "     Printer Busy";
+    case PrinterStatus::Problem: break;
+  }
+  return "Unknown Printer Problem";
+}
+
+PrinterStatus QueryPrinterStatus() { return PrinterStatusOf(PrinterPortStatus()); }
+
+bool PrinterReady() { return QueryPrinterStatus() == PrinterStatus::Ok; }
+
+bool ShowPrinterStatus() {
+  TwoToneBeep();
+  ShortString<25> message = PrinterStatusMessage(QueryPrinterStatus());
+  HidePointer();
+  GetImage(203, 120, 453, 200, frame.dialogSaveArea);
+  BevelBox(203, 120, 249, 79, 15, 7, 8, false);
+  BevelBox(213, 130, 229, 60, 8, 4, 15, false);
+  SetFont(Font::Stroked, 6);
+  SetColour(11);
+  OutTextXY(220, 140, message.View());
+  bool answer = ConfirmBox("Continue?");
+  SetLineThickness(1);
+  PutImage(203, 120, frame.dialogSaveArea, PutMode::Copy);
+  return answer;
+}

@@ -1,0 +1,35 @@
+// Printing one symbol from its raster file (name + ".ptr") in any of the
+// eight orientations: the file is read into a square grid of cells and sent
+// as PCL raster rows in the order that the orientation selects; no bitmap is
+// turned in memory.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr int kRasterMatrixSize = 186;
+constexpr int kRasterMaxBytesPerLine = 23;
+constexpr int kRasterMaxLines = 178;
+
+// Cells (position p, line n), both 1..186; p counts bits along a file line
+// from the first byte's bit 7, n counts the file's lines (8 further down
+// for D and d).
+struct RasterMatrix {
+  uint8_t cells[kRasterMatrixSize + 1][kRasterMatrixSize + 1];   // [p][n]
+};
+extern RasterMatrix rasterMatrix;
+void ClearRasterMatrix();
+
+// The library entry of a symbol name, 0 when the library lacks it (the
+// first of two entries of one name).
+int16_t PrintableSymbol(std::string_view name);
+// The symbol's halfWidth and halfHeight from its header line.
+void SymbolHalves(int16_t k, int& halfWidth, int& halfHeight);
+
+// (x, y): the top-left corner of the symbol's box in screen pixels.
+// Returns false with `problem` set when nothing (or, after a refused write,
+// not all) could be sent: a symbol the library lacks, a raster file that is
+// missing, unreadable or does not fit the matrix, a refused printer write.
+// An orientation letter outside R U L D r u l d reads the file and sends nothing.
+bool PrintSymbolRaster(int16_t x, int16_t y, std::string_view name, char orientation,
+                       std::string& problem);
