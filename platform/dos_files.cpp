@@ -24,6 +24,9 @@
 struct DosFilesState {
   std::string driveRoot[26];              // host directory; empty = no drive
   std::vector<std::string> driveDir[26];  // current directory, DOS names from the root
+  // The same directory by its host names: relative paths start from these,
+  // so a short form that changes with its siblings cannot move them.
+  std::vector<std::string> driveHostDir[26];
   int currentDrive = 2;                   // C:
   std::string startHostDir;
   bool initialised = false;
@@ -101,7 +104,7 @@ static bool ParseDosPath(const std::string& path, int& drive, std::vector<std::s
   if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) {
     parts.clear();
   } else {
-    parts = dos.driveDir[drive];
+    parts = dos.driveHostDir[drive];
   }
   size_t i = 0;
   while (i <= rest.size()) {
@@ -121,10 +124,12 @@ static bool ParseDosPath(const std::string& path, int& drive, std::vector<std::s
 // Host path of the parts below a drive root; dosParts gets the DOS names of
 // the parts that exist (and the spelling of those that do not).
 static std::string ResolveParts(int drive, const std::vector<std::string>& parts,
-                                std::vector<std::string>* dosParts) {
+                                std::vector<std::string>* dosParts,
+                                std::vector<std::string>* hostParts = nullptr) {
   std::string host = dos.driveRoot[drive];
   bool existing = true;
   if (dosParts) dosParts->clear();
+  if (hostParts) hostParts->clear();
   for (const std::string& part : parts) {
     std::string hostName = part, dosName = UpperAscii(part);
     if (existing) existing = FindHostEntry(host, part, dosParts != nullptr, hostName, dosName);
@@ -134,6 +139,7 @@ static std::string ResolveParts(int drive, const std::vector<std::string>& parts
     }
     host = JoinHost(host, hostName);
     if (dosParts) dosParts->push_back(dosName);
+    if (hostParts) hostParts->push_back(hostName);
   }
   return host;
 }
@@ -200,7 +206,7 @@ void DosFilesInit() {
     if (j > i) hostParts.push_back(below.substr(i, j - i));
     i = j + 1;
   }
-  ResolveParts(best, hostParts, &dos.driveDir[best]);
+  ResolveParts(best, hostParts, &dos.driveDir[best], &dos.driveHostDir[best]);
 }
 
 std::string DosCurrentDirectory() {
@@ -328,15 +334,16 @@ std::string DosDriveCurrentDirectory(char drive) {
 
 int DosChangeDirectory(const std::string& dosPath) {
   int drive;
-  std::vector<std::string> parts, dosParts;
+  std::vector<std::string> parts, dosParts, hostParts;
   if (!ParseDosPath(dosPath, drive, parts) || dos.driveRoot[drive].empty()) return ENOENT;
-  std::string host = ResolveParts(drive, parts, &dosParts);
+  std::string host = ResolveParts(drive, parts, &dosParts, &hostParts);
   struct stat st;
   if (stat(host.c_str(), &st) != 0) return errno;
   if (!S_ISDIR(st.st_mode)) return ENOTDIR;
   if (chdir(host.c_str()) != 0) return errno;
   dos.currentDrive = drive;
   dos.driveDir[drive] = dosParts;
+  dos.driveHostDir[drive] = hostParts;
   return 0;
 }
 
