@@ -1,0 +1,83 @@
+// The printer command layer: the bytes of its commands on a captured
+// channel, the status byte's five meanings, and a refused write.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "editor/printing/printer.h"
+#include "tests/printing/printing_fixture.h"
+
+namespace {
+
+using printing_test::CaptureTest;
+
+std::string Esc(const std::vector<std::string>& commands) {
+  std::string s;
+  for (const std::string& c : commands) s += "\x1b" + c;
+  return s;
+}
+
+TEST_F(CaptureTest, FrameOfALineIsOneBarAndSendsTwelveCommandsInTheirOrder) {
+  PrintFrame(100, 200, 400, 200, 3);
+  EXPECT_EQ(Captured(), Esc({"*p100X", "*p200Y", "*c300A", "*c3B", "*c0P",
+                             "*c3B", "*c3A", "*c0P",
+                             "*p100X", "*p200Y", "*c303A", "*c3B", "*c0P",
+                             "*p400X", "*p200Y", "*c3B", "*c3A", "*c0P"}));
+}
+
+TEST_F(CaptureTest, FrameOfABoxGrowsByItsThicknessToTheRightAndDown) {
+  PrintFrame(10, 20, 110, 70, 2);
+  EXPECT_EQ(Captured(), Esc({"*p10X", "*p20Y", "*c100A", "*c2B", "*c0P",
+                             "*c52B", "*c2A", "*c0P",
+                             "*p10X", "*p70Y", "*c102A", "*c2B", "*c0P",
+                             "*p110X", "*p20Y", "*c52B", "*c2A", "*c0P"}));
+}
+
+TEST_F(CaptureTest, TextGoesOutByteForByteAfterTheCursorAndNegativeValuesKeepTheirSign) {
+  std::string text("A\x1b" "E\x0c\x00\x1a\xff", 7);
+  PrintTextAt(-5, 663, text);
+  EXPECT_EQ(Captured(), Esc({"*p-5X", "*p663Y"}) + text);
+}
+
+TEST_F(CaptureTest, FixedCommandsAndTheFormFeed) {
+  ResetPrinter();
+  SetLandscape();
+  SetPortrait();
+  FormFeed();
+  SendPrinterCommand("(1060X");
+  EXPECT_EQ(Captured(), Esc({"E", "&l1O", "&l0O"}) + "\f" + Esc({"(1060X"}));
+}
+
+TEST_F(CaptureTest, StatusByteGivesTheFiveStatesFirstRuleFirst) {
+  struct Case { const char* byte; PrinterStatus status; const char* message; };
+  const Case cases[] = {
+      {"0x90", PrinterStatus::Ok, "      Printer OK"},
+      {"0xD1", PrinterStatus::Ok, "      Printer OK"},          // acknowledge, time-out ignored
+      {"0xB0", PrinterStatus::NoPaper, "  No Paper in Printer"},  // paper out before all else
+      {"0x00", PrinterStatus::OffLine, "  Printer is Off Line"},
+      {"0x10", PrinterStatus::Busy, "     Printer Busy"},
+      {"0x98", PrinterStatus::Problem, "Unknown Printer Problem"},
+  };
+  for (const Case& c : cases) {
+    setenv("KIRV_PRINTER_STATUS", c.byte, 1);
+    EXPECT_EQ(QueryPrinterStatus(), c.status) << c.byte;
+    EXPECT_EQ(PrinterStatusMessage(QueryPrinterStatus()).Str(), c.message) << c.byte;
+    EXPECT_EQ(PrinterReady(), c.status == PrinterStatus::Ok) << c.byte;
+  }
+  EXPECT_EQ(Captured(), "");   // asking sends nothing
+}
+
+TEST_F(CaptureTest, ARefusedWriteIsKeptAndStopsFurtherBytesUntilCleared) {
+  PrinterPortClose();
+  setenv("KIRV_PRINTER", "/dev/full", 1);
+  int error = 0;
+  ASSERT_TRUE(OpenPrinterDevice(error));
+  EXPECT_FALSE(SendPrinterCommand("E"));
+  EXPECT_TRUE(PrinterFailed());
+  EXPECT_NE(printerDevice.errorCode, 0);
+  EXPECT_FALSE(WritePrinterBytes("more"));
+  ClearPrinterFailure();
+  EXPECT_FALSE(PrinterFailed());
+}
+
+}  // namespace
