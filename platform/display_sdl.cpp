@@ -11,7 +11,7 @@
 //   Idle    - a poll that found nothing new sleeps 1 ms, growing to 10 ms
 //             while nothing changes.
 #include <SDL.h>
-
+#include <poll.h>
 #include <time.h>
 
 #include <algorithm>
@@ -27,6 +27,7 @@
 
 void SdlAudioTone(int frequency);   // display_sdl_audio.cpp
 void SdlAudioClose();
+int SdlHostFd(SDL_Window* window);  // display_sdl_host.cpp
 
 namespace {
 
@@ -63,6 +64,11 @@ struct SdlState {
   int64_t lastActivityMs = 0;    // last input or screen change
   double motionX = 0, motionY = 0;   // fractions of a screen pixel not yet fed
   bool frameLogDone = false, readyLogDone = false;
+  // An idle poll asks SDL for events only when the X connection has data:
+  // the quiet poll is then a single system call.
+  int hostFd = -1;               // the X connection, when there is one
+  bool pumpOwed = true;          // SDL talked to the host since the last pump
+  int64_t lastPumpMs = 0;
   std::vector<uint8_t> rgb;
 };
 SdlState sdl;
@@ -111,6 +117,7 @@ void Present() {
   sdl.presented = true;
   sdl.needPresent = false;
   sdl.lastPresentMs = NowMs();
+  sdl.pumpOwed = true;   // the present may have read events into Xlib's queue
   if (!sdl.frameLogDone) {
     sdl.frameLogDone = true;
     LogFrameEvent("present");
@@ -160,11 +167,10 @@ int ButtonIndex(Uint8 sdlButton) {
   }
 }
 
-// Returns the number of events that were input for the program.
-int PumpEvents() {
+// Returns 1 when the event was input for the program.
+int HandleEvent(const SDL_Event& e) {
   int input = 0;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  {
     switch (e.type) {
       case SDL_QUIT:
         EndProgram(0);
@@ -216,12 +222,41 @@ int PumpEvents() {
   return input;
 }
 
+// False only when nothing can be waiting: no data on the X connection, no
+// SDL call since the last pump, and a pump less than 100 ms ago (SDL keeps
+// the screen saver off from inside the pump).
+bool HostMayHaveNews(int64_t now) {
+  if (sdl.hostFd < 0 || sdl.pumpOwed || now - sdl.lastPumpMs >= 100) return true;
+  pollfd p{sdl.hostFd, POLLIN, 0};
+  return poll(&p, 1, 0) != 0;
+}
+
+// Returns the number of events that were input for the program.
+int PumpEvents() {
+  int64_t now = NowMs();
+  if (!HostMayHaveNews(now)) return 0;
+  int input = 0, handled = 0;
+  SDL_Event e;
+  SDL_PumpEvents();   // once: SDL_PollEvent would ask the X server again for every event
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    input += HandleEvent(e);
+    ++handled;
+  }
+  sdl.pumpOwed = handled > 0;   // handling may have called SDL (focus, full screen)
+  sdl.lastPumpMs = now;
+  return input;
+}
+
 void Sleep(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
 
 bool OpenDisplay(std::string& error) {
   if (sdl.window) return true;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");   // pixels stay exact
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // A 640x480 picture needs no GPU, and a GL context costs a start-up delay
+  // and threads; SDL_RENDER_DRIVER in the environment still chooses another.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
@@ -252,6 +287,8 @@ bool OpenDisplay(std::string& error) {
   sdl.needPresent = true;
   sdl.lastActivityMs = NowMs();
   if (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_INPUT_FOCUS) SetFocus(true);
+  sdl.hostFd = SdlHostFd(sdl.window);
+  sdl.pumpOwed = true;
   return true;
 }
 
@@ -266,6 +303,7 @@ void CloseDisplay() {
   sdl.window = nullptr;
   sdl.textureW = sdl.textureH = 0;
   sdl.focused = false;
+  sdl.hostFd = -1;
 }
 
 void Poll(bool idle) {

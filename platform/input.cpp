@@ -15,7 +15,9 @@ struct InputState {
   bool present = false;
   int x = 320, y = 240;
   int minX = 0, maxX = 639, minY = 0, maxY = 479;
-  int buttons = 0;
+  int buttons = 0;        // what a read reports
+  int held = 0;           // what the buttons are now
+  int unread = 0;         // pressed since the last read
   int presses[3] = {0, 0, 0};
   KeyStroke keys[kKeyBufferSize];
   int keyCount = 0;
@@ -46,6 +48,8 @@ void MouseRead(int& buttons, int& x, int& y) {
   buttons = input.buttons;
   x = input.x;
   y = input.y;
+  input.unread = 0;
+  input.buttons = input.held;
 }
 
 void MouseSetPosition(int x, int y) {
@@ -123,11 +127,20 @@ void FeedMouseAbsolute(int x, int y) {
   KeepInLimits();
 }
 
+// A press stays visible until one read has seen it, so a click shorter
+// than a poll is never lost.
 void FeedMouseButton(int button, bool down) {
   if (button < 0 || button > 2) return;
   int bit = 1 << button;
-  if (down && !(input.buttons & bit)) ++input.presses[button];
-  input.buttons = down ? (input.buttons | bit) : (input.buttons & ~bit);
+  if (down) {
+    if (!(input.held & bit)) ++input.presses[button];
+    input.held |= bit;
+    input.buttons |= bit;
+    input.unread |= bit;
+  } else {
+    input.held &= ~bit;
+    if (!(input.unread & bit)) input.buttons &= ~bit;
+  }
 }
 
 void FeedKey(uint8_t character, uint8_t scanCode) {

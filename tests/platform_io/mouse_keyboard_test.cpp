@@ -54,17 +54,36 @@ TEST_F(MouseKeyboard, ButtonsAndPressCounts) {
   MouseRead(b, x, y);
   EXPECT_EQ(b, 1 | 4);
   FeedMouseButton(0, false);
+  MouseRead(b, x, y);
+  EXPECT_EQ(b, 4);
   FeedMouseButton(0, true);
   FeedMouseButton(0, true);   // still held: not another press
-  FeedMouseButton(0, false);
   FeedMouseButton(1, true);
   MouseRead(b, x, y);
-  EXPECT_EQ(b, 2 | 4);
+  EXPECT_EQ(b, 1 | 2 | 4);
+  FeedMouseButton(0, false);
+  FeedMouseButton(1, false);
+  FeedMouseButton(2, false);
+  MouseRead(b, x, y);
+  EXPECT_EQ(b, 0);
   EXPECT_EQ(MousePressCount(0), 2);
   EXPECT_EQ(MousePressCount(0), 0);   // counted since the last question
   EXPECT_EQ(MousePressCount(1), 1);
   EXPECT_EQ(MousePressCount(2), 1);
   EXPECT_EQ(MousePressCount(3), 0);
+}
+
+TEST_F(MouseKeyboard, AClickBetweenTwoReadsIsSeenByTheNext) {
+  int b = -1, x = 0, y = 0;
+  FeedMouseButton(0, true);
+  FeedMouseButton(0, false);
+  FeedMouseButton(0, true);
+  FeedMouseButton(0, false);
+  MouseRead(b, x, y);
+  EXPECT_EQ(b, 1);
+  MouseRead(b, x, y);
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(MousePressCount(0), 2);
 }
 
 TEST_F(MouseKeyboard, PresenceIsTheBackendsAnswer) {
