@@ -81,39 +81,68 @@ const char* OutlineLineProblem(std::string_view line) {
   }
 }
 
-void DrawOutlineLine(const char* line, int length, const OutlineDrawing& d) {
-  if (length <= 0) return;
-  const Text t(std::string_view(line, static_cast<size_t>(length < 15 ? length : 15)));
-  const char letter = t.Column(1);
-  if (letter != 'L' && letter != 'A' && letter != 'C' && letter != 'F') return;
-  auto point = [&](int firstColumn, int& sx, int& sy) {
+// An outline line with its numbers read out: L X1 Y1 X2 Y2; A X Y start
+// end radius; C X Y radius; F X Y.
+struct DecodedLine {
+  OutlineLine text;
+  bool valid = false;
+  char letter = ' ';
+  int16_t n[5] = {};
+};
+
+static DecodedLine Decode(std::string_view line) {
+  DecodedLine d;
+  d.text = OutlineLine(line);
+  d.valid = true;
+  const Text t(d.text.View());
+  d.letter = t.Column(1);
+  if (d.letter != 'L' && d.letter != 'A' && d.letter != 'C' && d.letter != 'F') return d;
+  for (int i = 0; i < 4; ++i) d.n[i] = ReadNumberField(t, 2 + 3 * i, 3);
+  d.n[4] = ReadNumberField(t, 14, 2);
+  return d;
+}
+
+// The redraw draws the same table lines again and again; their numbers are
+// read once. Each slot remembers the text it was read from, so a changed
+// line is read anew.
+struct OutlineCache {
+  DecodedLine slots[kOutlineSlots + 1];
+};
+static OutlineCache outlineCache;
+
+static const DecodedLine& DecodedSlot(int slot) {
+  const OutlineLine& line = outlineTable->lines[slot];
+  DecodedLine& d = outlineCache.slots[slot];
+  if (!d.valid || !(d.text == line)) d = Decode(line.View());
+  return d;
+}
+
+static void DrawDecoded(const DecodedLine& p, const OutlineDrawing& d) {
+  if (p.letter != 'L' && p.letter != 'A' && p.letter != 'C' && p.letter != 'F') return;
+  auto point = [&](int x, int y, int& sx, int& sy) {
     int mx, my;
-    MapSymbolPoint(d.orientation, ReadNumberField(t, firstColumn, 3),
-                   ReadNumberField(t, firstColumn + 3, 3), mx, my);
+    MapSymbolPoint(d.orientation, x, y, mx, my);
     sx = d.originX + d.scale * mx;
     sy = d.originY + d.scale * my;
   };
   int x1, y1;
-  point(2, x1, y1);
-  switch (letter) {
+  point(p.n[0], p.n[1], x1, y1);
+  switch (p.letter) {
     case 'L': {
       int x2, y2;
-      point(8, x2, y2);
+      point(p.n[2], p.n[3], x2, y2);
       Line(x1, y1, x2, y2);
       break;
     }
-    case 'C': {
-      const int r = ReadNumberField(t, 8, 3);
-      if (r >= 0) Circle(x1, y1, d.scale * r);
+    case 'C':
+      if (p.n[2] >= 0) Circle(x1, y1, d.scale * p.n[2]);
       break;
-    }
     case 'A': {
-      const int r = ReadNumberField(t, 14, 2);
-      if (r < 0) break;
+      if (p.n[4] < 0) break;
       int start, end;
-      TurnArc(d.orientation, ReadNumberField(t, 8, 3), ReadNumberField(t, 11, 3), start, end);
+      TurnArc(d.orientation, p.n[2], p.n[3], start, end);
       if (end < start) end += 360;   // counter-clockwise through 0
-      Arc(x1, y1, start, end, d.scale * r);
+      Arc(x1, y1, start, end, d.scale * p.n[4]);
       break;
     }
     case 'F':
@@ -124,6 +153,11 @@ void DrawOutlineLine(const char* line, int length, const OutlineDrawing& d) {
       FloodFill(x1, y1, 15);
       break;
   }
+}
+
+void DrawOutlineLine(const char* line, int length, const OutlineDrawing& d) {
+  if (length <= 0) return;
+  DrawDecoded(Decode(std::string_view(line, static_cast<size_t>(length))), d);
 }
 
 void DrawSymbol(int x, int y, int16_t k, char orientation, int originOverride) {
@@ -142,8 +176,5 @@ void DrawSymbol(int x, int y, int16_t k, char orientation, int originOverride) {
     d.originX = x + oy;
     d.originY = y + ox;
   }
-  for (int i = first + 1; i <= first + count - 1; ++i) {
-    const OutlineLine& line = outlineTable->lines[i];
-    DrawOutlineLine(line.chars, line.Length(), d);
-  }
+  for (int i = first + 1; i <= first + count - 1; ++i) DrawDecoded(DecodedSlot(i), d);
 }

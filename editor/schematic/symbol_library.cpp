@@ -2,6 +2,7 @@
 // OutlineTable, with the start-up progress box; looking symbols up by name.
 #include "editor/schematic/symbol_library.h"
 
+#include <cerrno>
 #include <string>
 
 #include "common/beeps.h"
@@ -126,11 +127,11 @@ LibraryProblem LoadSymbolOutline(int16_t k) {
   Text rewritten = LeftJustify(Text(entry.View()), 12, ' ');
   rewritten.Append(RightJustify(IntToText(outlineTable->total + 1), 5, ' ').View());
   entry = rewritten;
-  const std::string file = name + ".scr";
-  if (!FileExists(Text(file))) return {"Can Not Find " + name + ".SCR", 28};
-
+  // A file that is not there fails to open with "no such file"; asking the
+  // directory first would only search it twice.
   std::vector<uint8_t> bytes;
-  const int error = ReadTextFileBytes(file, bytes);
+  const int error = ReadTextFileBytes(name + ".scr", bytes);
+  if (error == ENOENT) return {"Can Not Find " + name + ".SCR", 28};
   if (error != 0) RuntimeError(error);
   TextLineReader reader;
   StartTextLines(reader, bytes);
@@ -199,9 +200,21 @@ void BuildSymbolTable() {
 
 // ---- Look-up ----------------------------------------------------------------------
 
+// Columns 5-12 of an entry, spaces skipped, equal the name.
+static bool EntryNamed(const SymbolIndexEntry& entry, std::string_view name) {
+  size_t matched = 0;
+  for (int c = 5; c <= 12 && c <= entry.Length(); ++c) {
+    const char ch = entry.Column(c);
+    if (ch == ' ') continue;
+    if (matched == name.size() || name[matched] != ch) return false;
+    ++matched;
+  }
+  return matched == name.size();
+}
+
 int16_t FindSymbolByName(std::string_view name) {
   for (int16_t k = 1; k <= symbolIndex.count; ++k)
-    if (SymbolNameOf(k).View() == name) return k;
+    if (EntryNamed(symbolIndex.entries[k], name)) return k;
   HidePointer();
   SetFont(Font::Bitmap8x8, 1);
   SetColour(14);
