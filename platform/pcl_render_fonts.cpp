@@ -143,7 +143,7 @@ void PclInitBuiltinFont(PclFont& f) {
     g.width = 16;
     g.height = 32;
     g.leftOffset = 1;
-    g.topOffset = 26;
+    g.topOffset = 22;   // capitals end on row 10: the baseline is below it
     g.deltaX = 72;
     g.bits.assign(2 * 32, 0);
     for (int y = 0; y < 16; ++y) {

@@ -1,0 +1,265 @@
+// Our PCL interpreter: where fills, rasters and text land on the page, the
+// soft font made from the screen's glyphs, pages and their files, and
+// malformed streams that must neither crash it nor make it hold much.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/pcl_render.h"
+#include "tests/support/paths.h"
+#include "tests/support/png_image.h"
+#include "tests/support/program_runner.h"
+
+namespace {
+
+std::string Esc(const std::string& command) { return "\x1b" + command; }
+
+const std::string kLandscapeJob =
+    Esc("E") + Esc("&l1O") + Esc("*t300R") + Esc("(8U") + Esc("(s0p16.66h8.5v0s0b0T") + Esc("(1060X");
+
+std::vector<PclPage> Render(const std::string& stream, int* pageCount = nullptr) {
+  std::string error;
+  PclRenderer* r = PclOpen(PclOutputKind::Memory, "", error, 8);
+  EXPECT_NE(r, nullptr) << error;
+  if (!r) return {};
+  PclFeed(r, reinterpret_cast<const uint8_t*>(stream.data()), stream.size());
+  EXPECT_TRUE(PclFinish(r, error)) << error;
+  std::vector<PclPage> pages = PclPages(r);
+  if (pageCount) *pageCount = PclPageCount(r);
+  PclFree(r);
+  return pages;
+}
+
+// The dot at PCL position (x, y) of a landscape page.
+bool Dot(const PclPage& page, int x, int y) {
+  int px, py;
+  PclPositionToPicture(true, x, y, px, py);
+  return PclPageDot(page, px, py);
+}
+
+int InkIn(const PclPage& page, int x1, int y1, int x2, int y2) {
+  int n = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) n += Dot(page, x, y);
+  return n;
+}
+
+std::string Font() { return ReadWholeFile(DistPath("cour07f0.sfl")); }
+
+std::string Download(const std::string& font, bool permanent = true) {
+  return Esc("*c1060D") + font + Esc("*c1060D") + (permanent ? Esc("*c5F") : "");
+}
+
+TEST(PclRender, RectangleFillCoversItsDotsAndNoOthers) {
+  std::vector<PclPage> pages = Render(kLandscapeJob + Esc("*p100X") + Esc("*p200Y") + Esc("*c300A") +
+                                      Esc("*c3B") + Esc("*c0P"));
+  ASSERT_EQ(pages.size(), 1u);
+  const PclPage& p = pages[0];
+  EXPECT_TRUE(p.landscape);
+  EXPECT_EQ(p.width, 3300);
+  EXPECT_EQ(p.height, 2550);
+  EXPECT_EQ(InkIn(p, 0, 0, 3000, 2000), 900);
+  EXPECT_EQ(InkIn(p, 100, 200, 399, 202), 900);
+  // On the paper: the landscape logical page is inset 60 dots, y 0 is the top margin.
+  EXPECT_TRUE(PclPageDot(p, 160, 350));
+  EXPECT_FALSE(PclPageDot(p, 159, 350));
+  EXPECT_FALSE(PclPageDot(p, 460, 352));
+  EXPECT_FALSE(PclPageDot(p, 160, 353));
+}
+
+TEST(PclRender, SignedPositionsMoveFromTheCursor) {
+  std::vector<PclPage> pages = Render(kLandscapeJob + Esc("*p100X") + Esc("*p200Y") + Esc("*p+50X") +
+                                      Esc("*p-20Y") + Esc("*c2A") + Esc("*c2B") + Esc("*c0P"));
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(InkIn(pages[0], 150, 180, 151, 181), 4);
+  EXPECT_EQ(InkIn(pages[0], 0, 0, 3000, 2000), 4);
+}
+
+TEST(PclRender, RasterRowsRunDownTheLandscapePageAndStepLeft) {
+  // Three rows of two bytes: each row is a column running down from the
+  // cursor, the next one dot to the left.
+  std::string rows = Esc("*b2W") + std::string("\xFF\x01", 2) + Esc("*b2W") + std::string("\x80\x00", 2) +
+                     Esc("*b1W") + std::string("\x40", 1);
+  std::vector<PclPage> pages = Render(kLandscapeJob + Esc("*p500X") + Esc("*p400Y") + Esc("*r1A") + rows + Esc("*rB"));
+  ASSERT_EQ(pages.size(), 1u);
+  const PclPage& p = pages[0];
+  for (int j = 0; j < 8; ++j) EXPECT_TRUE(Dot(p, 500, 400 + j)) << j;
+  EXPECT_TRUE(Dot(p, 500, 415));
+  EXPECT_TRUE(Dot(p, 499, 400));
+  EXPECT_TRUE(Dot(p, 498, 401));
+  EXPECT_EQ(InkIn(p, 0, 0, 3000, 2000), 11);
+}
+
+TEST(PclRender, TheSoftFontPrintsTheScreensTextAtThreeDotsToAPixel) {
+  std::string font = Font();
+  ASSERT_FALSE(font.empty()) << "cour07f0.sfl is built into dist";
+  EXPECT_EQ(font.find(Esc("*c1060D")), std::string::npos);
+  EXPECT_EQ(font.find(Esc("*c5F")), std::string::npos);
+  EXPECT_LE(font.size(), 25000u);
+  const std::string text = "AKg%1~";
+  // The print job's cursor for a text whose screen corner is (40, 100) is
+  // (754, 663): 3x + 4 + 630 and 3y + 33 + 330, with the screen's corner
+  // pixel at dot (3x + 630, 3y + 330) seen 3 pixels right and 1 down.
+  std::vector<PclPage> pages = Render(Download(font) + kLandscapeJob + Esc("*p754X") + Esc("*p663Y") + text);
+  ASSERT_EQ(pages.size(), 1u);
+  ClearScreen(0);
+  SetColour(15);
+  SetLineThickness(1);
+  SetFont(Font::Stroked, 4);
+  OutTextXY(43, 101, text);
+  int screenInk = 0, wrong = 0;
+  for (int y = 95; y < 120; ++y) {
+    for (int x = 35; x < 90; ++x) {
+      bool ink = GetPixel(x, y) != 0;
+      screenInk += ink;
+      // the middle dot of the pixel's 3 x 3 block
+      wrong += Dot(pages[0], 3 * x + 630 + 1, 3 * y + 330 + 1) != ink;
+    }
+  }
+  EXPECT_GT(screenInk, 40);
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(PclRender, WithoutTheSoftFontTheBuiltInFontAnswersAndAdvances18Dots) {
+  std::vector<PclPage> pages = Render(kLandscapeJob + Esc("*p754X") + Esc("*p663Y") + "II");
+  ASSERT_EQ(pages.size(), 1u);
+  int first = InkIn(pages[0], 754, 600, 771, 700), second = InkIn(pages[0], 772, 600, 789, 700);
+  EXPECT_GT(first, 20);
+  EXPECT_EQ(first, second);
+}
+
+TEST(PclRender, ResetKeepsOnlyAPermanentSoftFont) {
+  std::string font = Font();
+  auto inkOfX = [&](bool permanent) {
+    std::vector<PclPage> pages =
+        Render(Download(font, permanent) + kLandscapeJob + Esc("*p754X") + Esc("*p663Y") + "X");
+    return pages.empty() ? -1 : InkIn(pages[0], 740, 600, 800, 700);
+  };
+  std::vector<PclPage> builtin = Render(kLandscapeJob + Esc("*p754X") + Esc("*p663Y") + "X");
+  ASSERT_EQ(builtin.size(), 1u);
+  int builtinInk = InkIn(builtin[0], 740, 600, 800, 700);
+  EXPECT_NE(inkOfX(true), builtinInk);
+  EXPECT_EQ(inkOfX(false), builtinInk);
+}
+
+TEST(PclRender, PagesEndAtFormFeedsAndAResetPrintsOnlyAMarkedPage) {
+  int count = 0;
+  std::string mark = Esc("*p10X") + Esc("*p10Y") + Esc("*c5A") + Esc("*c5B") + Esc("*c0P");
+  Render(kLandscapeJob + mark + "\f" + mark + Esc("E") + Esc("E"), &count);
+  EXPECT_EQ(count, 2);
+  Render(kLandscapeJob + mark + "\f" + Esc("E"), &count);
+  EXPECT_EQ(count, 1);
+  Render(kLandscapeJob + mark, &count);   // the end of the stream prints the open page
+  EXPECT_EQ(count, 1);
+  std::vector<PclPage> portrait = Render(Esc("E") + mark);
+  ASSERT_EQ(portrait.size(), 1u);
+  EXPECT_FALSE(portrait[0].landscape);
+  EXPECT_EQ(portrait[0].width, 2550);
+}
+
+TEST(PclRender, MalformedStreamsNeverCrashAndStayBounded) {
+  std::string garbage;
+  uint32_t seed = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    uint8_t b = static_cast<uint8_t>(seed >> 24);
+    if (i % 7 == 0) b = 27;
+    garbage.push_back(static_cast<char>(b));
+  }
+  std::string header64(64, '\0');
+  std::string manyFonts;
+  for (int id = 0; id < 100; ++id) manyFonts += Esc("*c" + std::to_string(id) + "D") + Font() + Esc("*c5F");
+  struct Case { const char* what; std::string bytes; };
+  const std::vector<Case> cases = {
+      {"truncated command", kLandscapeJob + Esc("*p")},
+      {"lone escape", "\x1b"},
+      {"data count past the end", Esc("*b30000W") + "abc"},
+      {"huge count", Esc("*b999999999W") + std::string(100, 'x')},
+      {"huge numbers", Esc("*p99999999999999999X") + Esc("*c99999999A") + Esc("*c99999999B") + Esc("*c0P")},
+      {"negative sizes", Esc("*c-5A") + Esc("*c-5B") + Esc("*c0P") + Esc("*b-3W")},
+      {"short font header", Esc("*c7D") + Esc(")s10W") + "0123456789" + Esc("(7X") + "text"},
+      {"bad header format", Esc("*c7D") + Esc(")s64W") + std::string("\x00\x40\x63", 3) + std::string(61, '\0')},
+      {"character without font", Esc("*c99D") + Esc("*c65E") + Esc("(s20W") + std::string(20, '\x04')},
+      {"giant character", Esc("*c1D") + Esc(")s64W") + header64 + Esc("*c65E") + Esc("(s16W") +
+                              std::string("\x04\x00\x0e\x01\x00\x00\x00\x00\x00\x00\x40\x00\x40\x00\x00\x48", 16) +
+                              "A" + Esc("(1X") + "AAAA"},
+      {"continuations without a start", Esc("*c1D") + Esc("(s10W") + std::string("\x04\x01", 2) + std::string(8, 'z')},
+      {"compressed rows", Esc("*b2M") + Esc("*r1A") + Esc("*b4W") + std::string("\x81\xff\x7f\x00", 4) +
+                              Esc("*b3M") + Esc("*b6W") + std::string("\xff\xff\xff\xff\xff\xff", 6) +
+                              Esc("*b1M") + Esc("*b2W") + std::string("\xff\xff", 2)},
+      {"raster row without start", Esc("*b3W") + "\xff\xff\xff"},
+      {"many form feeds", std::string(5000, '\f')},
+      {"many fonts", manyFonts},
+      {"graphics language", Esc("%0B") + "IN;PD100,100;" + Esc("%0A") + "after"},
+      {"cursor stack", [] { std::string s; for (int i = 0; i < 50; ++i) s += Esc("&f0S"); for (int i = 0; i < 60; ++i) s += Esc("&f1S"); return s; }()},
+      {"random bytes", garbage},
+  };
+  for (const Case& c : cases) {
+    int pages = 0;
+    std::string error;
+    PclRenderer* r = PclOpen(PclOutputKind::Memory, "", error, 4);
+    ASSERT_NE(r, nullptr);
+    // Fed in awkward pieces, as a pipe might deliver them.
+    for (size_t i = 0; i < c.bytes.size(); i += 7) {
+      size_t n = std::min<size_t>(7, c.bytes.size() - i);
+      PclFeed(r, reinterpret_cast<const uint8_t*>(c.bytes.data()) + i, n);
+    }
+    EXPECT_TRUE(PclFinish(r, error)) << c.what << ": " << error;
+    pages = PclPageCount(r);
+    EXPECT_LE(PclPages(r).size(), 4u) << c.what;
+    EXPECT_LE(pages, 2000) << c.what;
+    PclFree(r);
+  }
+}
+
+TEST(PclRenderTool, WritesPngPagesAndAPdfAndRefusesAnUnreadableInput) {
+  std::string mark = Esc("*p100X") + Esc("*p200Y") + Esc("*c300A") + Esc("*c3B") + Esc("*c0P");
+  RunRequest req;
+  req.program = BinPath("tools/pclrender");
+  req.files = {{"job.pcl", kLandscapeJob + mark + "\f" + mark + Esc("E")}};
+  req.args = {"job.pcl", "page-%02d.png"};
+  RunResult png = RunProgram(req);
+  ASSERT_EQ(png.exitCode, 0) << png.err;
+  EXPECT_EQ(png.out, "2 pages\n");
+  for (const char* name : {"page-01.png", "page-02.png"}) {
+    PngImage page = ReadPng(png.Path(name));
+    ASSERT_TRUE(page.ok()) << page.error;
+    EXPECT_EQ(page.width, 3300);
+    EXPECT_EQ(page.height, 2550);
+    EXPECT_EQ(PixelAt(page, 160, 350), Rgb(0, 0, 0));
+    EXPECT_EQ(PixelAt(page, 160, 353), Rgb(255, 255, 255));
+  }
+  EXPECT_FALSE(png.Exists("page-03.png"));
+
+  req.args = {"job.pcl", "job.pdf"};
+  RunResult pdf = RunProgram(req);
+  ASSERT_EQ(pdf.exitCode, 0) << pdf.err;
+  std::string bytes = pdf.ReadFile("job.pdf");
+  EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+  size_t pages = 0;
+  for (size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1)) {
+    pages += bytes.compare(at, 12, "/Type /Pages") != 0;
+  }
+  EXPECT_EQ(pages, 2u);
+
+  req.args = {"missing.pcl", "out.pdf"};
+  RunResult missing = RunProgram(req);
+  EXPECT_NE(missing.exitCode, 0);
+  EXPECT_NE(missing.err.find("cannot open missing.pcl"), std::string::npos) << missing.err;
+  EXPECT_FALSE(missing.Exists("out.pdf"));
+
+  req.args = {".", "out-%02d.png"};
+  RunResult directory = RunProgram(req);
+  EXPECT_NE(directory.exitCode, 0);
+  EXPECT_NE(directory.err.find("cannot read ."), std::string::npos) << directory.err;
+
+  req.args = {"job.pcl", "out-%s.png"};
+  RunResult pattern = RunProgram(req);
+  EXPECT_NE(pattern.exitCode, 0);
+  EXPECT_NE(pattern.err.find("pattern"), std::string::npos) << pattern.err;
+}
+
+}  // namespace
