@@ -1,6 +1,7 @@
 // The file chooser of "Load": a sorted, paged listing of one directory with
 // its subdirectories, the drive list, and a row opened by a second click.
 #include "editor/files/file_chooser.h"
+#include <algorithm>
 #include <string>
 #include "common/beeps.h"
 #include "common/file_utils.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int kRows = 26;
 constexpr int kRowX = 175;
+constexpr size_t kLongestPath = 79;
 
 struct ChooserState {
   DirectoryListing listing;
@@ -169,7 +171,9 @@ bool OpenEntry(int e) {
     if (cut != std::string::npos && cut + 1 > 2) currentPath = p.substr(0, cut);
   } else if (row.Column(1) == '\\') {
     std::string next = currentPath.Str() + WithoutSpaces(Columns(row, 1, 9));
-    if (next.size() > 79 || !FileExists((next + "\\*.*").c_str())) {
+    if (next.size() > kLongestPath) {
+      TwoToneBeep();   // the path would not fit: stay where we are
+    } else if (!FileExists((next + "\\*.*").c_str())) {
       TwoToneBeep();
       currentPath = frame.startDirectory;
     } else {
@@ -179,7 +183,10 @@ bool OpenEntry(int e) {
     char drive = row.Column(1);
     std::string dir = DosDriveCurrentDirectory(drive);
     if (dir.empty() || (dir.size() == 3 && dir[2] == '\\')) dir = std::string(1, drive) + ":";
-    currentPath = UpperCase(ShortString<255>(dir)).Str();
+    if (dir.size() > kLongestPath)
+      TwoToneBeep();   // the path would not fit: stay where we are
+    else
+      currentPath = UpperCase(ShortString<255>(dir)).Str();
   } else {
     HidePointer();
     ShortString<255> previous = SchematicName;
@@ -219,10 +226,11 @@ void FileChooser(std::string_view pattern) {
     int buttons = pointer.buttonState;
     if (buttons & 2) break;
     if (px < 430) {
-      int r = (py - 50) / 15;
+      // The snapped pointer can sit at y 64, on row 1's bar but above its range.
+      int r = std::clamp((py - 50) / 15, 1, kRows);
       int n = chooser.top - 1 + r;
       bool moved = false;
-      if (n <= chooser.listing.count && RowY(r) != chooser.highlightY && r >= 1 && r <= kRows) {
+      if (n <= chooser.listing.count && RowY(r) != chooser.highlightY) {
         Highlight(n, RowY(r));
         moved = true;
       }

@@ -6,6 +6,7 @@
 #include <vector>
 #include "common/file_utils.h"
 #include "editor/files/file_chooser.h"
+#include "editor/schematic/element_records.h"
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
 #include "editor/shell/dialogs.h"
@@ -23,6 +24,7 @@ Element loadBuffer[kMaxElements + 1];
 
 std::string FileNameOf(const ShortString<255>& name) { return name.Str() + ".krv"; }
 
+// The redraw looks a placed symbol up by the same exact name.
 bool SymbolKnown(std::string_view name) {
   for (int16_t k = 1; k <= symbolIndex.count; ++k)
     if (SymbolNameOf(k) == name) return true;
@@ -78,9 +80,7 @@ bool LoadSchematic(const std::string& dosPath) {
   // A symbol the library lacks would stop the editor at the first redraw.
   for (int i = 0; i < count; ++i) {
     if (ElementKind(loadBuffer[i]) != ElementKindValue::Symbol) continue;
-    ShortString<15> name;
-    for (int c = 1; c <= 8 && c <= loadBuffer[i].Length(); ++c)
-      if (loadBuffer[i].Column(c) != ' ') name.Append(loadBuffer[i].Column(c));
+    ShortString<15> name = RecordSymbolName(loadBuffer[i]);
     if (!SymbolKnown(name.View())) {
       MessageBox("Not loaded: unknown symbol " + name.Str(), "in line " + std::to_string(i + 1));
       return false;
@@ -109,7 +109,7 @@ void FileMenu() {
   ChoiceMenuItems[3] = "Clear";
   ChoiceMenuItems[4] = "Cancel";
   int r = ChoiceMenu(60, 5, 4);
-  if (pointer.buttonState == 2) return;
+  if (pointer.buttonState & 2) return;   // closed with the right button
   if (r == 1) FileChooser("*.KRV");
   else if (r == 2) SaveSchematic();
   else if (r == 3) ClearSchematic();

@@ -1,0 +1,200 @@
+// Driving the real editor through a headless script and reading back what a
+// person gets: the script lines for the screen places the file dialogs use,
+// text checked cell by cell against the 8x8 font, the message box, the tones.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "tests/support/paths.h"
+#include "tests/support/png_image.h"
+#include "tests/support/program_runner.h"
+
+namespace editor_run {
+
+// ---- Script lines ---------------------------------------------------------------
+
+// The pointer goes there first and rests, so a loop that follows it sees the
+// move before the press.
+inline std::string Click(int x, int y, const char* button = "left") {
+  std::string at = std::to_string(x) + " " + std::to_string(y);
+  return "move " + at + "\nwait 200\nclick " + button + " " + at + "\nwait 300\n";
+}
+inline std::string Snap(const std::string& name) { return "snap " + name + "\n"; }
+
+// Command bar buttons (their click ranges start at x = 70, 55 apart).
+inline std::string FileButton() { return Click(90, 15); }
+inline std::string TextButton() { return Click(147, 15); }
+inline std::string UndoButton() { return Click(200, 15); }
+inline std::string HelpButton() { return Click(530, 15); }
+inline std::string QuitButton() { return Click(585, 15); }
+inline std::string InfoButton() { return Click(475, 15); }
+inline std::string ColourEditorPixel() { return Click(0, 0); }
+
+// A choice of a menu whose top-left corner is (x, y); the pointer is held in
+// the column of the button squares.
+inline std::string MenuChoice(int x, int y, int k) { return Click(x + 25, y + 30 * k + 14); }
+enum FileChoice { kLoad = 1, kSave = 2, kClear = 3, kCancel = 4 };
+inline std::string FileMenu(int choice) { return FileButton() + MenuChoice(60, 5, choice); }
+// "Quit ?" Yes, then the Quit menu's choice k.
+inline std::string QuitThrough(int k) { return QuitButton() + MenuChoice(270, 170, 1) + MenuChoice(270, 170, k); }
+
+// Keys into the prompt: `erase` backspaces, the text, Enter, then time for
+// the prompt to take them all (each key costs a cursor blink or a beep).
+inline std::string Answer(int erase, const std::string& text, const char* last = "Enter") {
+  std::string s;
+  for (int i = 0; i < erase; ++i) s += "key Backspace\n";
+  if (!text.empty()) s += "type " + text + "\n";
+  return s + "key " + last + "\nwait 2500\n";
+}
+inline std::string SaveAs(int erase, const std::string& name) { return FileMenu(kSave) + Answer(erase, name); }
+
+// A text typed at the Text button and placed at (x, y).
+inline std::string PlaceText(const std::string& text, int x, int y) {
+  return TextButton() + Answer(0, text) + Click(x, y);
+}
+
+// File chooser: row r of the list, and its buttons.
+inline int RowY(int r) { return 55 + 15 * r; }
+inline std::string ChooserRow(int r) { return Click(300, RowY(r)); }
+inline std::string DriveButton() { return Click(465, 175); }
+inline std::string UpArrow() { return Click(465, 238); }
+inline std::string DownArrow() { return Click(465, 298); }
+inline std::string CancelButton() { return Click(465, 362); }
+
+// ---- Runs -------------------------------------------------------------------------
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// The run's own directory, named as DOS names go (no short form), so that
+// its DOS path keeps reaching it while other runs come and go beside it.
+struct OwnDirectory {
+  std::string path;
+  ~OwnDirectory() {
+    std::error_code ec;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all, ec);
+    const char* keep = std::getenv("KIRV_KEEP_TEST_DIRS");
+    if (!(keep && *keep && std::string(keep) != "0")) std::filesystem::remove_all(path, ec);
+  }
+};
+
+inline std::shared_ptr<OwnDirectory> MakeOwnDirectory() {
+  static int counter = 0;
+  auto own = std::make_shared<OwnDirectory>();
+  std::filesystem::path parent = std::filesystem::temp_directory_path() / "KIRVFILE";
+  std::error_code ec;
+  std::filesystem::create_directories(parent, ec);
+  for (;;) {
+    char name[16];
+    std::snprintf(name, sizeof name, "R%04d%03d", int(getpid() % 10000), ++counter % 1000);
+    std::filesystem::path p = parent / name;
+    if (std::filesystem::create_directory(p, ec)) {
+      own->path = p.string();
+      return own;
+    }
+    if (ec) return own;
+  }
+}
+
+inline RunResult RunKirv(const std::string& script, const std::vector<RunFile>& files = {},
+                         Env env = {}, const std::string& inDir = "") {
+  RunRequest r;
+  r.program = DistPath("kirvanto");
+  std::shared_ptr<OwnDirectory> own;
+  if (inDir.empty()) {
+    own = MakeOwnDirectory();
+    r.withDist = true;
+    r.inDir = own->path;
+  } else {
+    r.inDir = inDir;
+  }
+  r.script = script + "end\n";
+  r.files = files;
+  r.env = {{"KIRV_TONE_LOG", "tones.log"}};   // in the run's directory unless env says
+  r.env.insert(r.env.end(), env.begin(), env.end());
+  r.timeoutMs = 30000;
+  RunResult run = RunProgram(r);
+  if (own) {
+    auto both = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<OwnDirectory>>>(run.keep, own);
+    run.keep = both;
+  }
+  return run;
+}
+
+// How many tones of a frequency a tone log (lines "MS FREQ") started.
+inline int CountTonesIn(const std::string& log, int frequency) {
+  std::istringstream in(log);
+  long ms;
+  int f, n = 0;
+  while (in >> ms >> f) n += f == frequency;
+  return n;
+}
+inline int CountTones(const RunResult& run, int frequency) {
+  return CountTonesIn(run.ReadFile("tones.log"), frequency);
+}
+
+// ---- The screen -------------------------------------------------------------------
+
+// What the palette indexes show with the standard registers.
+constexpr Rgb kBlack(0, 0, 0), kRed(170, 0, 0), kCyan(0, 170, 170), kGrey(170, 170, 170);
+constexpr Rgb kLightGreen(85, 255, 85), kLightCyan(85, 255, 255), kYellow(255, 255, 85);
+constexpr Rgb kWhite(255, 255, 255);
+constexpr Rgb kDrawingArea = RegisterRgb(22, 22, 20);   // index 12 by default
+constexpr Rgb kEdge = RegisterRgb(27, 55, 63);          // index 13 by default
+
+// True when text in the 8x8 font stands at (x, y) in colour c: every glyph
+// pixel has it and no other pixel of the cells does.
+inline bool TextShown(const PngImage& shot, int x, int y, std::string_view text, Rgb c,
+                      std::string* why = nullptr) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint8_t* glyph = Glyph8x8(static_cast<unsigned char>(text[i]));
+    for (int row = 0; row < 8; ++row)
+      for (int col = 0; col < 8; ++col) {
+        int px = x + 8 * int(i) + col, py = y + row;
+        bool ink = (glyph[row] & (0x80 >> col)) != 0;
+        if ((PixelAt(shot, px, py) == c) != ink) {
+          if (why) {
+            std::ostringstream s;
+            s << "character " << i << " '" << text[i] << "' at (" << px << ", " << py << ") is "
+              << PixelAt(shot, px, py);
+            *why = s.str();
+          }
+          return false;
+        }
+      }
+  }
+  return true;
+}
+
+#define EXPECT_TEXT(shot, x, y, text, colour)                               \
+  do {                                                                      \
+    std::string why_;                                                       \
+    EXPECT_TRUE(editor_run::TextShown(shot, x, y, text, colour, &why_))     \
+        << "\"" << (text) << "\" at (" << (x) << ", " << (y) << "): " << why_; \
+  } while (0)
+
+// The message box of a failure the editor survives: grey body, red panel,
+// its "(Any key or click)" line in light green at y 230.
+inline bool MessageBoxShown(const PngImage& shot) {
+  return PixelAt(shot, 320, 185) == kGrey && PixelAt(shot, 320, 191) == kRed &&
+         CountColour(shot, 200, 230, 440, 234, kLightGreen) > 20;
+}
+
+inline PngImage Shot(const RunResult& run, const std::string& name) {
+  PngImage shot = ReadPng(run.Path(name));
+  EXPECT_TRUE(shot.ok()) << name << ": " << shot.error << "\n" << run.err;
+  return shot;
+}
+
+}  // namespace editor_run
