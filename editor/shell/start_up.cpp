@@ -35,8 +35,8 @@ static ShortString<79> RecordedDirectory(const std::string& dos) {
   return ShortString<79>(dos);
 }
 
-// The fatal stops before the drawing exists also go to the error stream,
-// so that a person at a terminal sees why the editor did not start.
+// A stop written on the graphics screen also goes to the error stream, so
+// that a person at a terminal sees why the editor did not start.
 static void ReportStop(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
 
 static void AskAboutMissingIndex() {
@@ -100,8 +100,7 @@ int RunEditor() {
   if (!OpenGraphics()) {
     LowBeep();
     std::string message = std::string("Graphics error:") + GraphicsError();
-    TextScreenPrint(message + "\n");
-    ReportStop(message);
+    TextScreenPrint(message + "\n");   // the text screen is the terminal now
     EndProgram(0);
   }
 

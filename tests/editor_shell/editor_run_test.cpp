@@ -2,6 +2,10 @@
 // snapshots, what the speaker played, and how the program ended.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -15,6 +19,23 @@
 #include "tests/support/program_runner.h"
 
 namespace {
+
+// The runs' temporary directories go into a directory of this process with
+// a valid DOS name. Beside other processes' runs a long directory name has a
+// short form that depends on its neighbours, and the editor's change back to
+// its start directory at the end could then find another directory or none.
+struct PrivateTempDir {
+  std::string path;
+  PrivateTempDir() {
+    path = "/tmp/K" + std::to_string(getpid() % 10000000);
+    std::filesystem::create_directories(path);
+    setenv("TMPDIR", path.c_str(), 1);
+  }
+  ~PrivateTempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+} privateTempDir;
 
 // A one-symbol library, enough for the editor to start.
 const std::vector<RunFile> kLibrary = {
@@ -51,7 +72,7 @@ std::vector<Tone> ToneLog(const RunResult& run) {
 
 // Each tone of `frequency`, checked to last `ms` (in the clock's whole
 // hundredths: up to one hundredth less); returns how many there were.
-int CountBeeps(const std::vector<Tone>& tones, int frequency, int ms) {
+int CountBeeps(const std::vector<Tone>& tones, int frequency, int ms, int slack = 2) {
   int n = 0;
   for (size_t i = 0; i < tones.size(); ++i) {
     if (tones[i].frequency != frequency) continue;
@@ -61,7 +82,7 @@ int CountBeeps(const std::vector<Tone>& tones, int frequency, int ms) {
       EXPECT_EQ(tones[i + 1].frequency, 0);
       long length = tones[i + 1].ms - tones[i].ms;
       EXPECT_GE(length, ms - 10) << frequency << " Hz at " << tones[i].ms;
-      EXPECT_LE(length, ms + 2) << frequency << " Hz at " << tones[i].ms;
+      EXPECT_LE(length, ms + slack) << frequency << " Hz at " << tones[i].ms;
     }
   }
   return n;
@@ -287,7 +308,7 @@ TEST(EditorRun, MissingIndexYGoesOnToTheFailedRead) {
 
 TEST(EditorRun, QuitYesEnds) {
   RunResult run = RunShell("wait 300\nclick left 580 15\nwait 300\nsnap quit.png\nclick left 295 215\nwait 5000\n");
-  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(run.err.find("script ended"), std::string::npos) << "it ended on Yes";
   PngImage shot = ReadPng(run.Path("quit.png"));
   ASSERT_TRUE(shot.ok()) << shot.error;
@@ -304,6 +325,38 @@ TEST(EditorRun, QuitYesEnds) {
   ExpectText(shot, 284, 180, "Quit ?", Font::Bitmap8x8, 1, Reference::Palette(4), grey, "title");
   ExpectText(shot, 308, 241, "No", Font::Bitmap8x8, 1, Reference::Palette(14), blue, "choice");
   EXPECT_EQ(CountBeeps(ToneLog(run), 2800, 50), 1);
+}
+
+TEST(EditorRun, QuitSendsPortraitToAReadyPrinter) {
+  const char* quit = "wait 300\nclick left 580 15\nwait 300\nclick left 295 215\nwait 5000\n";
+  RunResult ready = RunShell(quit);
+  EXPECT_EQ(ready.exitCode, 0) << ready.out << ready.err;
+  EXPECT_EQ(ready.ReadFile("LPT1.PCL"), "\x1b&l0O");
+  RunResult noPaper = RunShell(quit, kLibrary, {{"KIRV_PRINTER_STATUS", "0x30"}});
+  EXPECT_EQ(noPaper.exitCode, 0) << noPaper.err;
+  EXPECT_TRUE(noPaper.Exists("LPT1.PCL"));
+  EXPECT_EQ(noPaper.ReadFile("LPT1.PCL"), "");
+}
+
+TEST(EditorRun, APrinterThatCannotBeOpenedStopsTheStart) {
+  RunResult run = RunShell("wait 300\nsnap start.png\nend\n", kLibrary,
+                           {{"KIRV_PRINTER", "/nonexistent-dir/out.pcl"}});
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE((run.out + run.err).find("Runtime error 2"), std::string::npos) << run.out << run.err;
+  EXPECT_FALSE(run.Exists("start.png"));
+}
+
+TEST(EditorRun, AGraphicsScreenThatCannotBeOpenedStopsTheStart) {
+  RunRequest r;
+  r.program = BinPath("kirvanto");
+  r.files = kLibrary;
+  r.env = {{"KIRV_DISPLAY", "sdl"}, {"SDL_VIDEODRIVER", "kirv-no-such-driver"}, {"SDL_AUDIODRIVER", "dummy"},
+           {"KIRV_TONE_LOG", "tones.txt"}};
+  RunResult run = RunProgram(r);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("Graphics error:"), std::string::npos) << run.out << run.err;
+  // Without the headless display the clock is the real one.
+  EXPECT_EQ(CountBeeps(ToneLog(run), 500, 150, 100), 1);
 }
 
 TEST(EditorRun, QuitNoRestoresTheScreen) {
