@@ -236,10 +236,33 @@ TEST(EditorFlow, UndoTakesTheLastRecord) {
   EXPECT_GT(CountColour(shot, 100, 100, 124, 124, kWhite), 20);
 }
 
+// Row `row` (from 1) of a text-mode snap holds `text` in light grey on black.
+void ExpectTextRow(const PngImage& shot, int row, std::string text) {
+  text.resize(80, ' ');
+  for (int column = 0; column < 80; ++column) {
+    const uint8_t* glyph = Glyph8x16(static_cast<unsigned char>(text[column]));
+    for (int r = 0; r < 16; ++r)
+      for (int b = 0; b < 8; ++b) {
+        const bool on = (glyph[r] >> (7 - b)) & 1;
+        ASSERT_EQ(PixelAt(shot, 8 * column + b, 16 * (row - 1) + r), on ? Rgb(170, 170, 170) : Rgb(0, 0, 0))
+            << "row " << row << " column " << column + 1;
+      }
+  }
+}
+
+std::string ListingLine(const std::vector<std::string>& records) {
+  std::string line;
+  for (const std::string& r : records) {
+    line += r;
+    line.resize(line.size() + 26 - r.size(), ' ');
+  }
+  return line;
+}
+
 TEST(EditorFlow, ListingShowsTheRecordsInTextMode) {
   Script s;
-  s.PickAndTurn(0, 'd').Place(100, 100).Place(200, 200);
-  s.Sym().Click(628, 0, "right").Snap("listing.png").Click(320, 240);
+  s.Snap("before.png").PickAndTurn(0, 'd').Place(100, 100).Place(200, 200);
+  s.Sym().Click(628, 0, "right").Snap("listing.png").Click(320, 240).Snap("back.png");
   s.Place(300, 300);   // placement is off after the listing
   RunResult run = RunWithTones(s.Save("LIST").End(), Library(1));
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -250,20 +273,34 @@ TEST(EditorFlow, ListingShowsTheRecordsInTextMode) {
   ASSERT_EQ(shot.width, 640);
   ASSERT_EQ(shot.height, 400);
   // Row 1: each record left-justified in 26 columns, light grey on black.
-  std::string row = Sym("ARROW", 'd', 100, 100);
-  row.resize(26, ' ');
-  row += Sym("ARROW", 'd', 200, 200);
-  row.resize(80, ' ');
-  for (int column = 0; column < 80; ++column) {
-    const uint8_t* glyph = Glyph8x16(static_cast<unsigned char>(row[column]));
-    for (int r = 0; r < 16; ++r)
-      for (int b = 0; b < 8; ++b) {
-        const bool on = (glyph[r] >> (7 - b)) & 1;
-        ASSERT_EQ(PixelAt(shot, 8 * column + b, r), on ? Rgb(170, 170, 170) : Rgb(0, 0, 0))
-            << "column " << column + 1 << " '" << row[column] << "'";
-      }
-  }
+  ExpectTextRow(shot, 1, ListingLine({Sym("ARROW", 'd', 100, 100), Sym("ARROW", 'd', 200, 200)}));
   EXPECT_EQ(CountColour(shot, 0, 16, 639, 399, Rgb(170, 170, 170)), 0);
+  // Back in graphics mode with the colours of the start.
+  PngImage before = ReadPng(run.Path("before.png")), back = ReadPng(run.Path("back.png"));
+  ASSERT_TRUE(before.ok() && back.ok());
+  EXPECT_EQ(back.width, 640);
+  EXPECT_EQ(PixelAt(back, 400, 400), PixelAt(before, 400, 400));   // drawing area
+  EXPECT_EQ(PixelAt(back, 600, 2), PixelAt(before, 600, 2));       // command bar
+}
+
+TEST(EditorFlow, LongListingScrollsUp) {
+  Script s;
+  s.PickAndTurn(0, 'R');
+  std::vector<std::string> records;
+  for (int i = 0; i < 100; ++i) {
+    const int x = 40 + 4 * i;
+    s.text += "wait 200\nmove " + std::to_string(x) + " 200\nwait 200\nclick left " + std::to_string(x) + " 200\n";
+    records.push_back(Sym("ARROW", 'R', x, 200));
+  }
+  s.Sym().Click(628, 0, "right").Snap("long.png").Click(320, 240);
+  RunResult run = RunWithTones(s.End(), Library(1));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  PngImage shot = ReadPng(run.Path("long.png"));
+  ASSERT_TRUE(shot.ok());
+  // 34 lines of three (the last holds record 100 alone): lines 10..34 show.
+  ExpectTextRow(shot, 1, ListingLine({records[27], records[28], records[29]}));
+  ExpectTextRow(shot, 24, ListingLine({records[96], records[97], records[98]}));
+  ExpectTextRow(shot, 25, ListingLine({records[99]}));
 }
 
 TEST(EditorFlow, FiveHundredRecordsRefuseTheNextPlacementAndLine) {
