@@ -113,8 +113,17 @@ TEST(EditorFlow, PlacesInAllEightOrientations) {
   Script s;
   const std::string order = "RrUuLlDd";
   for (size_t i = 0; i < order.size(); ++i) s.PickAndTurn(0, order[i]).Place(60 + 64 * static_cast<int>(i), 200);
+  s.Add("move 560 15").Snap("placed.png");   // the placed pictures
+  s.Place(600, 300).Undo().Snap("redrawn.png");   // one more and undo: the eight redrawn
   RunResult run = RunWithTones(s.Save("EIGHT").End(), Library(3));
   ASSERT_EQ(run.exitCode, 0) << run.err;
+  PngImage placed = ReadPng(run.Path("placed.png")), redrawn = ReadPng(run.Path("redrawn.png"));
+  ASSERT_TRUE(placed.ok() && redrawn.ok());
+  int differ = 0;
+  for (int y = 32; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) differ += !(PixelAt(placed, x, y) == PixelAt(redrawn, x, y));
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(CountColour(redrawn, 0, 32, 639, 479, kWhite), 8 * 30);
   std::vector<std::string> expected;
   for (size_t i = 0; i < order.size(); ++i) expected.push_back(Sym("ARROW", order[i], 60 + 64 * static_cast<int>(i), 200));
   EXPECT_EQ(Lines(run.ReadFile("EIGHT.krv")), expected);
