@@ -206,7 +206,8 @@ uint8_t ReadKeyOrMouse() {
   uint8_t result = 0;
   bool got = false;
   if (pointer.readerMousePresent) MouseSetPosition(319, 103);
-  while (!KeyWaiting() && !got) {
+  // A mouse event of this poll comes before a key that is already waiting.
+  do {
     if (!pointer.readerMousePresent) continue;
     int buttons = 0, x = 0, y = 0;
     MouseRead(buttons, x, y);
@@ -236,7 +237,7 @@ uint8_t ReadKeyOrMouse() {
       result = kKeyLeft;
       got = true;
     }
-  }
+  } while (!KeyWaiting() && !got);
   while (!got) {
     while (!KeyWaiting()) {
     }

@@ -404,6 +404,46 @@ TEST(EditorRun, TextPromptKeysAndErrorBeeps) {
   EXPECT_GT(CountColour(placing, 100, 200, 100 + 6 * 3 + 2, 208, Reference::Palette(15)), 0);
 }
 
+TEST(EditorRun, PlacementCursorFollowsOnTheGrid) {
+  RunResult run = RunShell(
+      "wait 300\nclick left 140 15\nwait 500\ntype ab\nkey Enter\nwait 800\n"
+      "move 103 202\nwait 100\nsnap first.png\n"
+      "move 100 200\nwait 100\nmoveby 3 0\nwait 100\nsnap three.png\n"
+      "moveby 1 0\nwait 100\nsnap four.png\n"
+      "click left\nwait 300\nmove 300 300\nwait 100\nsnap placed.png\n"
+      "move 639 300\nwait 100\nsnap right.png\n"
+      "move 460 15\nwait 100\nclick left\nwait 400\nsnap info.png\nkey space\nwait 400\nend\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  Rgb white = Reference::Palette(15);
+  PngImage first = ReadPng(run.Path("first.png"));
+  ASSERT_TRUE(first.ok()) << first.error;
+  ExpectReadout(first, " 100", " 200");
+  // A move of 3 pixels from the cursor leaves it; the fourth moves it on the grid.
+  ExpectReadout(ReadPng(run.Path("three.png")), " 100", " 200");
+  PngImage four = ReadPng(run.Path("four.png"));
+  ExpectReadout(four, " 104", " 200");
+  EXPECT_EQ(CountColour(four, 100, 200, 103, 209, white), 0) << "nothing left where the cursor was";
+  // The left click placed the picture; the cursor went on without it.
+  PngImage placed = ReadPng(run.Path("placed.png"));
+  ExpectReadout(placed, " 300", " 300");
+  EXPECT_EQ(CountColour(placed, 104, 200, 118, 208, white), CountColour(four, 104, 200, 118, 208, white));
+  EXPECT_GT(CountColour(placed, 104, 200, 118, 208, white), 0);
+  EXPECT_GT(CountColour(placed, 300, 300, 314, 308, white), 0);
+  // The cursor's rectangle never crosses the right edge: 639 - 14.
+  ExpectReadout(ReadPng(run.Path("right.png")), " 624", " 300");
+  PngImage info = ReadPng(run.Path("info.png"));
+  ExpectText(info, 365, 245, "1", Font::Bitmap8x8, 1, Reference::Palette(14), Reference::Palette(2), "count");
+  std::vector<Tone> tones = ToneLog(run);
+  EXPECT_EQ(CountBeeps(tones, 2800, 50), 1) << "the placing click";
+}
+
+TEST(EditorRun, TopLeftPixelOpensTheColourEditor) {
+  RunResult run = RunShell("wait 300\nmove 0 0\nwait 100\nsnap before.png\nclick left\nwait 500\nsnap editor.png\nend\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::string why;
+  EXPECT_FALSE(SameImage(ReadPng(run.Path("before.png")), ReadPng(run.Path("editor.png")), &why));
+}
+
 // ---- Info -------------------------------------------------------------------------------
 
 TEST(EditorRun, InfoPanelShowsAndRestoresExactly) {

@@ -186,6 +186,13 @@ INSTANTIATE_TEST_SUITE_P(Events, KeyReaderTest, ::testing::ValuesIn(kKeyCases),
                            return n;
                          });
 
+TEST_F(ShellTest, KeyReaderTakesAButtonBeforeAWaitingKey) {
+  StartShell(kNoon, "wait 20\ndown left\nkey a\nwait 100\nup left\n");
+  InitKeyOrMouseReader();
+  EXPECT_EQ(ReadKeyOrMouse(), 133);
+  EXPECT_EQ(ReadKeyOrMouse(), 'a') << "the key stayed in the buffer";
+}
+
 TEST_F(ShellTest, KeyReaderIgnoresSmallMotion) {
   StartShell(kNoon, "wait 20\nmoveby 7 7\nwait 50\nkey z\n");
   InitKeyOrMouseReader();
