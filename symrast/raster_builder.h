@@ -21,9 +21,6 @@ extern RasterIndex rasterIndex;
 int ReadRasterIndex();
 // Columns 5-12 of entry k without spaces.
 ShortString<15> RasterSymbolName(int k);
-// Why a name cannot be a symbol file name (it could leave the directory,
-// or is empty), or nullptr when it can.
-const char* SymbolNameProblem(const ShortString<15>& name);
 
 // Makes the raster of entry k. Returns 0, or the errno of a failed file
 // operation (the caller stops with "Runtime error N"); a symbol that cannot be

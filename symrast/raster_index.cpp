@@ -1,5 +1,4 @@
 // The raster builder's index of symbols.
-#include <cstring>
 #include "common/file_utils.h"
 #include "common/text_utils.h"
 #include "symrast/raster_builder.h"
@@ -24,14 +23,4 @@ ShortString<15> RasterSymbolName(int k) {
   for (int c = 5; c <= 12 && c <= e.Length(); ++c)
     if (e.Column(c) != ' ') name.Append(e.Column(c));
   return name;
-}
-
-const char* SymbolNameProblem(const ShortString<15>& name) {
-  if (name.Empty()) return "has no name";
-  std::string_view v = name.View();
-  for (char c : v)
-    if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32)
-      return "has a name that is not a file name";
-  if (v.find("..") != std::string_view::npos) return "has a name that is not a file name";
-  return nullptr;
 }

@@ -3,6 +3,7 @@
 #include "common/file_utils.h"
 #include "common/text_utils.h"
 #include "editor/schematic/outline.h"
+#include "editor/schematic/symbol_library.h"
 #include "platform/dos_files.h"
 #include "platform/graphics.h"
 #include "platform/timer.h"
@@ -75,7 +76,7 @@ std::vector<uint8_t> SampleRaster(const RasterGeometry& g) {
 int RasterizeSymbol(int k, std::string& problem) {
   problem.clear();
   ShortString<15> name = RasterSymbolName(k);
-  if (const char* why = SymbolNameProblem(name)) {
+  if (const char* why = SymbolNameProblem(name.View())) {
     problem = "Symbol " + IntToText(k).Str() + " " + why + ": \"" + name.Str() + "\"";
     return 0;
   }

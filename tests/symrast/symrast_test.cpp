@@ -163,7 +163,7 @@ TEST(Symrast, DamagedLibraryEntriesAreReportedAndSkipped) {
   };
   RunResult run = RunSymrast({"ALL"}, files);
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.out.find("not a file name"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("not a plain file name"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("LONG.SCR has more than 1999 lines"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("EMPTY.SCR is empty"), std::string::npos) << run.out;
   EXPECT_TRUE(run.Exists("BAR.ptr"));
