@@ -80,7 +80,7 @@ int DecodeRow(PclRenderer& r, const uint8_t* in, int n, uint8_t* out) {
       return len;
     case 3: {  // delta row against the seed row
       len = static_cast<int>(r.seedRow.size());
-      std::memcpy(out, r.seedRow.data(), r.seedRow.size());
+      if (!r.seedRow.empty()) std::memcpy(out, r.seedRow.data(), r.seedRow.size());
       int pos = 0;
       for (int i = 0; i < n;) {
         int cmd = in[i++];
