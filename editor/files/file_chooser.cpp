@@ -74,10 +74,19 @@ std::string FreeSpaceText() {
   return "Free Space: " + std::to_string(bytes / 1024) + "k";
 }
 
+// The box holds 28 characters; a longer path shows its end, where the
+// directories the user walked into are, and never runs past the box.
+constexpr size_t kPathBoxCharacters = 28;
+std::string PathBoxText() {
+  std::string text = currentPath.Str() + "\\*.KRV";
+  if (text.size() <= kPathBoxCharacters) return text;
+  return ".." + text.substr(text.size() - (kPathBoxCharacters - 2));
+}
+
 void DrawPathAndList() {
   BevelBox(180, 15, 240, 20, 8, 2, 15, false);
   SetFont(Font::Bitmap8x8, 1);
-  WriteText(187, 22, 11, currentPath.Str() + "\\*.KRV");
+  WriteText(187, 22, 11, PathBoxText());
   BevelBox(170, 50, 260, 407, 8, 4, 15, false);
 }
 

@@ -107,20 +107,37 @@ inline std::shared_ptr<OwnDirectory> MakeOwnDirectory() {
   }
 }
 
+// A run's directory prepared before the start: the distribution and the
+// test's files, to be changed further (dates, permissions) before the run.
+inline std::shared_ptr<OwnDirectory> MakeWorkspace(const std::vector<RunFile>& files) {
+  std::shared_ptr<OwnDirectory> own = MakeOwnDirectory();
+  std::error_code ec;
+  std::filesystem::copy(DistPath(""), own->path,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                        ec);
+  for (const RunFile& f : files) {
+    std::filesystem::path p = std::filesystem::path(own->path) / f.name;
+    std::filesystem::create_directories(p.parent_path(), ec);
+    WriteWholeFile(p.string(), f.contents);
+  }
+  return own;
+}
+
+// Runs the editor on the script (an "end" is added) in a new workspace with
+// `files`, or in the directory inDir as it is.
 inline RunResult RunKirv(const std::string& script, const std::vector<RunFile>& files = {},
                          Env env = {}, const std::string& inDir = "") {
   RunRequest r;
   r.program = DistPath("kirvanto");
   std::shared_ptr<OwnDirectory> own;
   if (inDir.empty()) {
-    own = MakeOwnDirectory();
-    r.withDist = true;
+    own = MakeWorkspace(files);
     r.inDir = own->path;
   } else {
     r.inDir = inDir;
+    r.files = files;
   }
   r.script = script + "end\n";
-  r.files = files;
   r.env = {{"KIRV_TONE_LOG", "tones.log"}};   // in the run's directory unless env says
   r.env.insert(r.env.end(), env.begin(), env.end());
   r.timeoutMs = 30000;

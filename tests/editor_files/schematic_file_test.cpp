@@ -210,15 +210,13 @@ TEST(SchematicFile, DamagedRecordsLoadAndDraw) {
 }
 
 // A save that cannot replace the old file leaves it and the drawing alone.
-// The runner writes its files just before the start, so a first run that
-// only ends makes the directory, which is then made read-only.
 const std::string kRefusedSave = LoadRow(2) + PlaceText("x", 100, 200) + FileMenu(kSave) +
                                  "key Enter\nwait 1500\n" + Snap("refused.png") + Click(320, 240);
 
 TEST(SchematicFile, ReadOnlyFileIsNotReplaced) {
-  RunResult made = RunKirv("", {{"AMP.krv", Lines({kRes})}});
-  ASSERT_EQ(chmod(made.Path("AMP.krv").c_str(), 0444), 0);
-  RunResult run = RunKirv(kRefusedSave + SaveAs(3, "copy"), {}, {}, made.dir);
+  auto made = MakeWorkspace({{"AMP.krv", Lines({kRes})}});
+  ASSERT_EQ(chmod((made->path + "/AMP.krv").c_str(), 0444), 0);
+  RunResult run = RunKirv(kRefusedSave + SaveAs(3, "copy"), {}, {}, made->path);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(MessageBoxShown(Shot(run, "refused.png")));
   EXPECT_GT(CountTones(run, 500), 0);
@@ -227,19 +225,21 @@ TEST(SchematicFile, ReadOnlyFileIsNotReplaced) {
 }
 
 TEST(SchematicFile, ReadOnlyDirectoryTakesNoFile) {
-  RunResult made = RunKirv("", {{"AMP.krv", Lines({kRes})}});
-  const std::string outside = fs::path(made.dir).parent_path().string();
-  ASSERT_EQ(chmod(made.dir.c_str(), 0555), 0);
+  auto made = MakeWorkspace({{"AMP.krv", Lines({kRes})}});
+  const std::string outside = made->path + ".out";
+  fs::create_directory(outside);
+  ASSERT_EQ(chmod(made->path.c_str(), 0555), 0);
   RunResult run = RunKirv(kRefusedSave + InfoButton() + Snap("info.png") + Click(320, 240),
                       {}, {{"KIRV_TONE_LOG", outside + "/tones.log"}, {"KIRV_PRINTER", outside + "/LPT1.PCL"}},
-                      made.dir);
-  chmod(made.dir.c_str(), 0755);
+                      made->path);
+  chmod(made->path.c_str(), 0755);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(MessageBoxShown(Shot(run, "refused.png")));
   EXPECT_GT(CountTonesIn(ReadWholeFile(outside + "/tones.log"), 500), 0);
   EXPECT_EQ(run.ReadFile("AMP.krv"), Lines({kRes}));
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(made.dir)) names.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(made->path)) names.push_back(e.path().filename());
+  fs::remove_all(outside);
   for (const std::string& n : names) EXPECT_EQ(n.find("kirv-save"), std::string::npos) << n;
   // The drawing is the loaded one and the placed text.
   EXPECT_TEXT(Shot(run, "info.png"), 365, 245, "2", kYellow);
