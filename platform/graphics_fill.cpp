@@ -11,8 +11,10 @@ namespace {
 
 struct FillWork {
   // Marks the pixels already painted by this fill (the fill colour may
-  // equal colours inside the region, so the pixel value cannot tell).
-  uint8_t done[kScreenWidth * kScreenHeight];
+  // equal colours inside the region, so the pixel value cannot tell): a
+  // pixel is done when it holds this fill's stamp, so no fill clears the map.
+  uint16_t done[kScreenWidth * kScreenHeight];
+  uint16_t stamp = 0;
   struct Seed { int16_t x, y; };
   std::vector<Seed> stack;
 };
@@ -32,9 +34,13 @@ void FloodFill(int x, int y, int border) {
   const uint8_t c = static_cast<uint8_t>(gGraphics.fillColour);
   if (RawPixel(x, y) == b) return;
   FillWork& w = Work();
-  std::memset(w.done, 0, sizeof w.done);
+  if (++w.stamp == 0) {
+    std::memset(w.done, 0, sizeof w.done);
+    w.stamp = 1;
+  }
+  const uint16_t stamp = w.stamp;
   auto open = [&](int px, int py) {
-    return RawPixel(px, py) != b && !w.done[py * kScreenWidth + px];
+    return RawPixel(px, py) != b && w.done[py * kScreenWidth + px] != stamp;
   };
   w.stack.clear();
   w.stack.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
@@ -47,7 +53,7 @@ void FloodFill(int x, int y, int border) {
     while (right < kScreenWidth - 1 && open(right + 1, s.y)) ++right;
     for (int px = left; px <= right; ++px) {
       RawPixel(px, s.y) = c;
-      w.done[s.y * kScreenWidth + px] = 1;
+      w.done[s.y * kScreenWidth + px] = stamp;
     }
     // One seed for every run of open pixels in the rows above and below.
     for (int ny : {s.y - 1, s.y + 1}) {
