@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/beeps.h"
 #include "common/file_utils.h"
 #include "editor/files/colour_settings.h"
 #include "editor/files/file_chooser.h"
@@ -39,6 +40,8 @@ static ShortString<79> RecordedDirectory(const std::string& dos) {
 // that a person at a terminal sees why the editor did not start.
 static void ReportStop(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
 
+// The mouse is not in use yet, so only a key answers. The key comes from
+// the text screen, which is the terminal when no window could be opened.
 static void AskAboutMissingIndex() {
   TextScreenClear();
   LowBeep();
@@ -46,7 +49,9 @@ static void AskAboutMissingIndex() {
   TextScreenGotoXY(1, 11);
   TextScreenWrite(32, 12, kTextAttribute, "Continue (Y/N)? ");
   TextScreenGotoXY(48, 12);
-  WaitKeyOrClick();
+  FlushKeyboard();
+  int key = TextScreenReadKey();
+  pointer.lastKey = static_cast<uint8_t>(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key);
   if (pointer.lastKey != 'Y') EndProgram(0);
 }
 

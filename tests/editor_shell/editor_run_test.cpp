@@ -359,6 +359,22 @@ TEST(EditorRun, AGraphicsScreenThatCannotBeOpenedStopsTheStart) {
   EXPECT_EQ(CountBeeps(ToneLog(run), 500, 150, 100), 1);
 }
 
+TEST(EditorRun, WithoutAWindowTheIndexQuestionIsAnsweredAtTheTerminal) {
+  RunRequest r;
+  r.program = BinPath("kirvanto");
+  r.env = {{"KIRV_DISPLAY", "sdl"}, {"SDL_VIDEODRIVER", "kirv-no-such-driver"}, {"SDL_AUDIODRIVER", "dummy"}};
+  r.stdinText = "y";
+  RunResult run = RunProgram(r);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("No SYM_SCR.IDX file"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Continue (Y/N)?"), std::string::npos) << run.out;   // plain lines lose the trailing space
+  EXPECT_NE(run.out.find("Graphics error:"), std::string::npos) << "after Y it went on" << run.out;
+  r.stdinText = "";   // the end of input is no Y
+  RunResult ended = RunProgram(r);
+  EXPECT_EQ(ended.exitCode, 0) << ended.err;
+  EXPECT_EQ(ended.out.find("Graphics error:"), std::string::npos) << ended.out;
+}
+
 TEST(EditorRun, QuitNoRestoresTheScreen) {
   RunResult run = RunShell(
       "wait 300\nmove 580 15\nwait 100\nsnap before.png\nclick left\nwait 300\n"
