@@ -8,8 +8,11 @@
 //             ~120 times a second, never more than one frame late.
 //   Events  - relative mouse motion while focused, keys, Alt+Enter full
 //             screen, the close button ends the program.
-//   Idle    - a poll that found nothing new sleeps 1 ms, growing to 10 ms
-//             while nothing changes.
+//   Idle    - a poll that found nothing new (no input, no drawing since the
+//             previous poll) sleeps 1 ms, growing to 10 ms while nothing
+//             changes; the quiet poll itself is one poll() on the X socket.
+//   Tracing - KIRV_FIRST_FRAME_LOG=FILE (first frame, start-up complete) and
+//             KIRV_TRACE_FRAMES=1 (every present on stderr), for bench/.
 #include <SDL.h>
 #include <poll.h>
 #include <time.h>
@@ -18,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/backend.h"
@@ -61,6 +65,7 @@ struct SdlState {
   bool needPresent = true;       // exposed or resized: show again even without a change
   uint64_t shownGeneration = 0;
   int64_t lastPresentMs = 0;
+  double lastPresentEpochMs = 0;
   int64_t lastActivityMs = 0;    // last input or screen change
   double motionX = 0, motionY = 0;   // fractions of a screen pixel not yet fed
   bool frameLogDone = false, readyLogDone = false;
@@ -69,6 +74,9 @@ struct SdlState {
   int hostFd = -1;               // the X connection, when there is one
   bool pumpOwed = true;          // SDL talked to the host since the last pump
   int64_t lastPumpMs = 0;
+  int64_t frames = 0;
+  uint64_t pollGeneration = 0;   // the screen at the previous poll
+  bool traceFrames = false;      // KIRV_TRACE_FRAMES: every present on stderr
   std::vector<uint8_t> rgb;
 };
 SdlState sdl;
@@ -76,13 +84,16 @@ SdlState sdl;
 int64_t NowMs() { return MonotonicMs() - processStartMs; }
 
 // KIRV_FIRST_FRAME_LOG=FILE: "present EPOCH_MS START_MS" for the first frame
-// shown and "ready EPOCH_MS START_MS" for the first poll that found the
-// shown frame current and nothing to do (the start-up screen complete).
-void LogFrameEvent(const char* what) {
+// shown, and "ready EPOCH_MS START_MS" for the last frame before the program
+// first sat idle for kReadyQuietMs (the start-up screen complete). EPOCH_MS
+// is wall-clock time, so a script can measure from before the exec.
+constexpr int64_t kReadyQuietMs = 250;
+
+void LogFrameEvent(const char* what, double epochMs, int64_t startMs) {
   const char* path = std::getenv("KIRV_FIRST_FRAME_LOG");
   if (!path || !*path) return;
   if (FILE* f = std::fopen(path, "a")) {
-    std::fprintf(f, "%s %.3f %lld\n", what, EpochMs(), static_cast<long long>(NowMs()));
+    std::fprintf(f, "%s %.3f %lld\n", what, epochMs, static_cast<long long>(startMs));
     std::fclose(f);
   }
 }
@@ -118,9 +129,14 @@ void Present() {
   sdl.needPresent = false;
   sdl.lastPresentMs = NowMs();
   sdl.pumpOwed = true;   // the present may have read events into Xlib's queue
+  ++sdl.frames;
+  if (sdl.traceFrames)
+    std::fprintf(stderr, "frame %lld at %lld ms\n", static_cast<long long>(sdl.frames),
+                 static_cast<long long>(sdl.lastPresentMs));
+  sdl.lastPresentEpochMs = EpochMs();
   if (!sdl.frameLogDone) {
     sdl.frameLogDone = true;
-    LogFrameEvent("present");
+    LogFrameEvent("present", sdl.lastPresentEpochMs, sdl.lastPresentMs);
   }
 }
 
@@ -288,6 +304,8 @@ bool OpenDisplay(std::string& error) {
   sdl.lastActivityMs = NowMs();
   if (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_INPUT_FOCUS) SetFocus(true);
   sdl.hostFd = SdlHostFd(sdl.window);
+  const char* trace = std::getenv("KIRV_TRACE_FRAMES");
+  sdl.traceFrames = trace && *trace && std::strcmp(trace, "0") != 0;
   sdl.pumpOwed = true;
   return true;
 }
@@ -306,6 +324,8 @@ void CloseDisplay() {
   sdl.hostFd = -1;
 }
 
+// A poll is idle when it brings no input and the program has not drawn
+// since the previous poll (a program that draws is busy, not waiting).
 void Poll(bool idle) {
   int input = 0;
   bool owed = false;
@@ -315,10 +335,14 @@ void Poll(bool idle) {
   }
   int64_t now = NowMs();
   if (input > 0) sdl.lastActivityMs = now;
-  if (!idle || input > 0) return;
-  if (sdl.window && sdl.presented && !owed && !sdl.readyLogDone) {
+  uint64_t generation = ScreenGeneration();
+  bool drew = generation != sdl.pollGeneration;
+  sdl.pollGeneration = generation;
+  if (!idle || input > 0 || drew) return;
+  if (sdl.window && sdl.presented && !owed && !sdl.readyLogDone &&
+      now - sdl.lastActivityMs >= kReadyQuietMs) {
     sdl.readyLogDone = true;
-    LogFrameEvent("ready");
+    LogFrameEvent("ready", sdl.lastPresentEpochMs, sdl.lastPresentMs);
   }
   int64_t quiet = now - sdl.lastActivityMs;
   int sleep = static_cast<int>(std::min<int64_t>(1 + quiet / kIdleGrowMs, kMaxIdleSleepMs));

@@ -1,6 +1,7 @@
 // The mouse service and the BIOS keyboard buffer. The backends feed them;
-// the programs read them. Every read first ticks the platform, so time moves
-// on (virtually when headless) and a loop of reads yields the processor.
+// the programs read them. Every call first ticks the platform, so time moves
+// on (virtually when headless); the reads tick as polls, so that a loop of
+// reads yields the processor.
 #include "platform/input.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ void KeepInLimits() {
 // ---- Mouse service -------------------------------------------------------------
 
 bool MouseReset() {
-  PlatformTick(true);
+  PlatformTick(false);   // a command, not a poll: no yield
   input.minX = 0; input.maxX = 639;
   input.minY = 0; input.maxY = 479;
   input.x = 320; input.y = 240;
@@ -53,7 +54,7 @@ void MouseRead(int& buttons, int& x, int& y) {
 }
 
 void MouseSetPosition(int x, int y) {
-  PlatformTick(true);
+  PlatformTick(false);   // a command, not a poll: no yield
   input.x = x;
   input.y = y;
   KeepInLimits();
@@ -61,14 +62,14 @@ void MouseSetPosition(int x, int y) {
 
 // The driver swaps a reversed range and moves the pointer inside the new one.
 void MouseSetLimitsX(int minX, int maxX) {
-  PlatformTick(true);
+  PlatformTick(false);   // a command, not a poll: no yield
   input.minX = std::min(minX, maxX);
   input.maxX = std::max(minX, maxX);
   KeepInLimits();
 }
 
 void MouseSetLimitsY(int minY, int maxY) {
-  PlatformTick(true);
+  PlatformTick(false);   // a command, not a poll: no yield
   input.minY = std::min(minY, maxY);
   input.maxY = std::max(minY, maxY);
   KeepInLimits();
@@ -108,7 +109,7 @@ int ReadKey() {
 }
 
 void KeyboardFlush() {
-  PlatformTick(true);
+  PlatformTick(false);   // a command, not a poll: no yield
   input.keyCount = 0;
   input.pendingScan = -1;
 }
