@@ -1,8 +1,11 @@
 // The PC speaker under SDL: a square wave from an SDL audio device, opened
 // at the first tone. Without an audio device the speaker stays silent.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -33,8 +36,21 @@ void FillSquareWave(void*, Uint8* stream, int length) {
   }
 }
 
+// Without a sound card and without a sound server SDL's attempts only
+// print ALSA complaints and stall the first beep; don't make them.
+bool SoundMayExist() {
+  if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+  if (access("/dev/snd", F_OK) == 0) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (!runtime) return false;
+  std::string dir(runtime);
+  return access((dir + "/pulse/native").c_str(), F_OK) == 0 ||
+         access((dir + "/pipewire-0").c_str(), F_OK) == 0;
+}
+
 void OpenOnce() {
   audio.tried = true;
+  if (!SoundMayExist()) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{};
   want.freq = kSampleRate;

@@ -20,7 +20,6 @@ void SetTone(int frequency) {
   if (frequency < 0) frequency = 0;
   if (frequency == speaker.frequency) return;
   speaker.frequency = frequency;
-  Backend().tone(frequency);
   if (!speaker.logChecked) {
     speaker.logChecked = true;
     if (const char* path = std::getenv("KIRV_TONE_LOG"); path && *path)
@@ -30,6 +29,7 @@ void SetTone(int frequency) {
     std::fprintf(speaker.log, "%lld %d\n", static_cast<long long>(Backend().nowMs()), frequency);
     std::fflush(speaker.log);   // the log is complete even when the program is stopped
   }
+  Backend().tone(frequency);   // after the log: opening a sound device may take a while
 }
 
 }  // namespace
