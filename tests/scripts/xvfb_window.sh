@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The editor in a real SDL window under Xvfb: its start-up screen and its
-# "Quit ?" box are the same pixels as the headless snapshots, the host
-# pointer moves the editor's pointer by relative motion, and two clicks
-# (Quit, then Yes) end it with exit code 0.
+# The editor in a real SDL window under Xvfb: its start-up screen, its text
+# prompt with typed keys and its "Quit ?" box are the same pixels as the
+# headless snapshots, the host pointer moves the editor's pointer by relative
+# motion, and two clicks (Quit, then Yes) end it with exit code 0.
 #   bash xvfb_window.sh BUILD_DIR [SOURCE_DIR]
 set -u
 BUILD_DIR=$(cd "${1:?usage: xvfb_window.sh BUILD_DIR}" && pwd)
@@ -32,6 +32,13 @@ cp -r "$DIST"/. "$WORK/window/"
 cat > "$WORK/script.txt" <<'SCRIPT'
 wait 1000
 snap start.png
+click left 140 15
+wait 500
+type R1
+wait 500
+snap text.png
+key Esc
+wait 500
 click left 580 15
 wait 500
 snap quit.png
@@ -40,7 +47,7 @@ wait 500
 SCRIPT
 (cd "$WORK/headless" && KIRV_DISPLAY=headless KIRV_SCRIPT="$WORK/script.txt" timeout 60 ./kirvanto) ||
   fail "the headless run did not end with exit code 0"
-[ -f "$WORK/headless/start.png" ] && [ -f "$WORK/headless/quit.png" ] || fail "no headless snapshots"
+for f in start text quit; do [ -f "$WORK/headless/$f.png" ] || fail "no headless snapshot $f.png"; done
 
 # ---- A server of our own ------------------------------------------------------------
 exec 5> "$WORK/display"
@@ -75,11 +82,21 @@ shows() {
 shows "$WORK/headless/start.png" || fail "the start-up screen differs from the headless snapshot"
 
 # The focus captures the pointer; from then on only motion counts. The
-# editor's pointer starts at (320, 100): "Quit" at (580, 15) is 260 right, 85 up.
+# editor's pointer starts at (320, 100): "Text" at (140, 15) is 180 left, 85 up.
 timeout 10 xdotool windowfocus --sync "$WINDOW" || fail "cannot focus the window"
 sleep 0.3
-xdotool mousemove_relative -- 130 -40
-xdotool mousemove_relative -- 130 -45
+xdotool mousemove_relative -- -90 -40
+xdotool mousemove_relative -- -90 -45
+sleep 0.3
+xdotool click 1
+sleep 0.5
+xdotool type --delay 100 R1     # Shift+r and 1 on the host keyboard
+shows "$WORK/headless/text.png" || fail "the text prompt with \"R1\" differs from the headless snapshot"
+xdotool key Escape
+sleep 0.5
+# After "Text" the pointer is at (320, 240): "Quit" at (580, 15) is 260 right, 225 up.
+xdotool mousemove_relative -- 130 -110
+xdotool mousemove_relative -- 130 -115
 sleep 0.3
 xdotool click 1
 shows "$WORK/headless/quit.png" || fail "the \"Quit ?\" box differs from the headless snapshot"
@@ -92,4 +109,4 @@ wait "$EDITOR_PID"
 code=$?
 EDITOR_PID=""
 [ "$code" = 0 ] || fail "exit code $code, expected 0: $(cat "$WORK/err.txt")"
-echo "PASS: window matches the headless pictures; Quit, Yes ended the editor with 0"
+echo "PASS: the window shows the headless pictures; keys and motion arrive; Quit, Yes ends with 0"
