@@ -30,12 +30,14 @@ constexpr int64_t kNoon = 12 * 3600000LL;
 
 // The speaker logs every tone change of this process to one file; a test
 // reads the lines written since it started.
+inline char toneLogFile[64];
 inline const std::string& ToneLogPath() {
   static const std::string path = [] {
-    std::string p = "/tmp/kirv_shell_tones_" + std::to_string(getpid()) + ".txt";
-    std::remove(p.c_str());
-    setenv("KIRV_TONE_LOG", p.c_str(), 1);
-    return p;
+    std::snprintf(toneLogFile, sizeof toneLogFile, "/tmp/kirv_shell_tones_%d.txt", static_cast<int>(getpid()));
+    std::remove(toneLogFile);
+    setenv("KIRV_TONE_LOG", toneLogFile, 1);
+    std::atexit([] { std::remove(toneLogFile); });
+    return std::string(toneLogFile);
   }();
   return path;
 }
