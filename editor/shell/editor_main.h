@@ -19,6 +19,9 @@ int RunEditor();
 void TimedWait(int16_t milliseconds);
 [[noreturn]] void ExitEditor();
 
+// Follows the mouse and runs the commands; it has no exit of its own.
+void MainLoop();
+
 // The command that a press at (x, y) in the command bar selects, with the
 // buttons of that press (the click ranges are fixed numbers).
 void RunCommandBarCommand(int x, int y, int buttons);

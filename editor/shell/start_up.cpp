@@ -25,8 +25,6 @@ EditorFrame frame;
 
 void ResetEditorFrame() { frame = EditorFrame(); }
 
-void MainLoop();
-
 constexpr uint8_t kTextAttribute = 7;   // light grey on black
 
 // The start directory as the editor records it: a drive's root is the
