@@ -1,5 +1,7 @@
 // The colour editor through the real editor: the keys, what it shows,
 // the "kirv.cfg" it writes, and the colours of the next start.
+#include <sys/stat.h>
+
 #include <string>
 
 #include "tests/editor_files/editor_run.h"
@@ -163,6 +165,21 @@ TEST(ColourEditor, NextStartUsesTheSavedColours) {
   EXPECT_EQ(PixelAt(next, 320, 240), RegisterRgb(17, 22, 20));
   EXPECT_GT(CountColour(next, 0, 0, 58, 30, kLightCyan), 0);
   EXPECT_EQ(CountColour(next, 0, 0, 58, 30, kYellow), 0);
+}
+
+// A settings file that cannot be replaced: a message, and the editor goes on
+// with the colours as edited.
+TEST(ColourEditor, UnwritableSettingsFileShowsAMessage) {
+  auto ws = MakeWorkspace({{"kirv.cfg", kDefaults}});
+  ASSERT_EQ(chmod((ws->path + "/kirv.cfg").c_str(), 0444), 0);
+  RunResult run = RunKirv(Open() + Keys(">", 1) + Keys("X", 5) + Leave() + Snap("message.png") +
+                              "key space\nwait 500\n" + Snap("after.png"),
+                          {}, {}, ws->path);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(MessageBoxShown(Shot(run, "message.png")));
+  EXPECT_GT(CountTones(run, 500), 0);
+  EXPECT_EQ(run.ReadFile("kirv.cfg"), kDefaults);
+  EXPECT_EQ(PixelAt(Shot(run, "after.png"), 320, 400), RegisterRgb(17, 22, 20));
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ void SetModified(const std::string& path, int year, int month, int day, int hour
 }
 
 TEST(FileChooser, RowsShowNameSizeDateAndTime) {
-  auto ws = MakeWorkspace({{"AMP.krv", Marked("AMP")}, {"WORK/x.krv", Marked("X")}});
+  auto ws = MakeWorkspace({{"AMP.krv", Marked("AMP")}, {"WORK/x.krv", Marked("X")},
+                           {"HUGE.KRV", std::string(123456, 'x')}});
   SetModified(ws->path + "/AMP.krv", 1991, 7, 4, 13, 5);
   SetModified(ws->path + "/WORK", 2003, 12, 31, 0, 9);
   RunResult run = RunKirv(Chooser() + SnapAside("list.png") + CancelButton(), {}, {}, ws->path);
@@ -93,11 +94,14 @@ TEST(FileChooser, RowsShowNameSizeDateAndTime) {
   EXPECT_TEXT(shot, 175 + 200, RowY(2), "00:09", kTimeColour);
   EXPECT_TEXT(shot, 175 + 243, RowY(2), "A", kGrey);
   ExpectRow(shot, 3, "AMP      ");
+  // Six digits of size reach into the name's columns.
+  ExpectRow(shot, 4, "HUGE    1");
+  EXPECT_TEXT(shot, 175 + 73, RowY(4), "23456", kLightCyan);
   EXPECT_TEXT(shot, 175 + 73, RowY(3), "   15", kLightCyan);   // 15 bytes
   EXPECT_TEXT(shot, 175 + 124, RowY(3), "07-04-91", kLightGreen);
   EXPECT_TEXT(shot, 175 + 200, RowY(3), "01:05", kTimeColour);
   EXPECT_TEXT(shot, 175 + 243, RowY(3), "P", kGrey);
-  ExpectRowEmpty(shot, 4);
+  ExpectRowEmpty(shot, 5);
 }
 
 // Directories first (the parent first among them), then files, each sorted

@@ -136,6 +136,29 @@ TEST(SchematicFile, QuitMenuChoices) {
   EXPECT_FALSE(clean.Exists("after.png"));
 }
 
+// A drawing loaded from another directory is saved into the start directory.
+TEST(SchematicFile, SaveGoesToTheStartDirectory) {
+  RunResult run = RunKirv(FileMenu(kLoad) + ChooserRow(2) + ChooserRow(2) + ChooserRow(2) + ChooserRow(2) +
+                              PlaceText("x", 100, 200) + SaveAs(0, ""),
+                          {{"SUB/AMP.krv", Lines({kRes})}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.ReadFile("SUB/AMP.krv"), Lines({kRes}));
+  EXPECT_EQ(run.ReadFile("AMP.krv"), Lines({kRes, "T 100 197 X           "}));
+}
+
+// A menu closed with the right button does nothing, whatever it was over.
+TEST(SchematicFile, RightButtonClosesTheMenus) {
+  RunResult run = RunKirv(PlaceText("x", 100, 200) + FileButton() + Click(85, 79, "right") + Snap("file.png") +
+                              QuitButton() + MenuChoice(270, 170, 1) + Click(295, 228, "right") +
+                              Snap("quit.png") + InfoButton() + Snap("info.png") + Click(320, 240));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // No prompt after the right press on "Save"; the editor still runs after
+  // the right press between the Quit menu's choices.
+  EXPECT_EQ(PixelAt(Shot(run, "file.png"), 200, 200), kDrawingArea);
+  EXPECT_EQ(PixelAt(Shot(run, "quit.png"), 300, 200), kDrawingArea);
+  EXPECT_TEXT(Shot(run, "info.png"), 365, 245, "1", kYellow);
+}
+
 // What loading a file and saving it again writes: the records as read.
 struct LoadCase {
   const char* what;
