@@ -184,7 +184,9 @@ void PrintJob(std::string_view printMode) {
   std::string problem;
   bool ok = !PrinterFailed();
   if (!ok) problem = WriteProblem();
+  StartRasterJob();
   if (ok) ok = drawing ? PrintDrawing(problem) : PrintCatalogue(problem);
+  EndRasterJob();
 
   PutImage(190, 180, saved, PutMode::Copy);
   saved = Picture();

@@ -16,6 +16,23 @@
 
 RasterMatrix rasterMatrix;
 
+// The raster files a print job has read, by symbol name.
+struct RasterJob {
+  bool active = false;
+  std::vector<DosDirEntry> directory;   // the raster files there at the start
+  std::vector<std::string> names;
+  std::vector<std::vector<uint8_t>> files;
+};
+static RasterJob rasterJob;
+
+void StartRasterJob() {
+  rasterJob = RasterJob();
+  rasterJob.active = true;
+  DosFindAll("*.PTR", kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive, rasterJob.directory);
+}
+
+void EndRasterJob() { rasterJob = RasterJob(); }
+
 void ClearRasterMatrix() { std::memset(&rasterMatrix, 0, sizeof rasterMatrix); }
 
 namespace {
@@ -24,6 +41,15 @@ uint8_t& Cell(int p, int n) { return rasterMatrix.cells[p][n]; }
 
 // The size of a file without reading it, so a huge one is never loaded.
 bool FileSize(const std::string& name, int64_t& size) {
+  if (rasterJob.active) {
+    std::string upper = UpperCase(Text(name)).Str();
+    for (const DosDirEntry& e : rasterJob.directory) {
+      if (e.name == upper) {
+        size = e.size;
+        return true;
+      }
+    }
+  }
   std::vector<DosDirEntry> found;
   if (!DosFindAll(name, kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive, found) ||
       found.empty()) {
@@ -137,24 +163,37 @@ bool PrintSymbolRaster(int16_t x, int16_t y, std::string_view name, char o, std:
 
   std::string file = shown + ".ptr";
   int B = (6 * halfHeight + 2) / 8 + 1;
-  int64_t size = 0;
-  if (!FileSize(file, size)) {
-    problem = "Cannot open the raster file " + file + ".";
-    return false;
+  const std::vector<uint8_t>* kept = nullptr;
+  for (size_t i = 0; rasterJob.active && i < rasterJob.names.size() && !kept; ++i) {
+    if (rasterJob.names[i] == shown) kept = &rasterJob.files[i];
   }
+  std::vector<uint8_t> bytes;
+  if (kept) {
+    bytes = *kept;
+  } else {
+    int64_t size = 0;
+    if (!FileSize(file, size)) {
+      problem = "Cannot open the raster file " + file + ".";
+      return false;
+    }
+    if (size > static_cast<int64_t>(kRasterMaxLines) * (kRasterMaxBytesPerLine + 2)) {
+      problem = "The raster file " + file + " does not fit the symbol.";
+      return false;
+    }
+    int error = DosReadFile(file, bytes);
+    if (error != 0) {
+      problem = "Cannot read the raster file " + file + ": " + std::strerror(error);
+      return false;
+    }
+    if (rasterJob.active) {
+      rasterJob.names.push_back(shown);
+      rasterJob.files.push_back(bytes);
+    }
+  }
+  int64_t size = static_cast<int64_t>(bytes.size());
   if (B < 1 || B > kRasterMaxBytesPerLine || size % (B + 2) != 0 ||
       size / (B + 2) > kRasterMaxLines) {
     problem = "The raster file " + file + " does not fit the symbol.";
-    return false;
-  }
-  std::vector<uint8_t> bytes;
-  int error = DosReadFile(file, bytes);
-  if (error != 0) {
-    problem = "Cannot read the raster file " + file + ": " + std::strerror(error);
-    return false;
-  }
-  if (static_cast<int64_t>(bytes.size()) != size) {
-    problem = "The raster file " + file + " changed while it was read.";
     return false;
   }
   // Each line is its B bytes whatever they hold (13, 10 and 26 included),

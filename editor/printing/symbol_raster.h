@@ -20,6 +20,12 @@ struct RasterMatrix {
 extern RasterMatrix rasterMatrix;
 void ClearRasterMatrix();
 
+// Within a print job each raster file is read once: the job keeps the files
+// it has read (at most one per library symbol, each at most 178 x 25 bytes)
+// from StartRasterJob until EndRasterJob.
+void StartRasterJob();
+void EndRasterJob();
+
 // The library entry of a symbol name, 0 when the library lacks it (the
 // first of two entries of one name).
 int16_t PrintableSymbol(std::string_view name);
