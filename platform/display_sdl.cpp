@@ -273,8 +273,23 @@ bool OpenDisplay(std::string& error) {
   // and threads; SDL_RENDER_DRIVER in the environment still chooses another.
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  // Without a window system SDL would settle for its invisible "offscreen"
+  // driver and the program would run where nobody sees it. SDL_VIDEODRIVER
+  // still picks any driver on purpose.
+  bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    error = "no window system (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+  }
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driverChosen && driver &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "no window system could be reached";
     return false;
   }
   sdl.scale = 2;
