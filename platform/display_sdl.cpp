@@ -281,8 +281,17 @@ bool OpenDisplay(std::string& error) {
     error = "no window system (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return false;
   }
+  // Only the window system that is there: a failing probe of the other one
+  // costs time and prints complaints.
+  if (!driverChosen && !std::getenv("WAYLAND_DISPLAY"))
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
+  else if (!driverChosen && !std::getenv("DISPLAY"))
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "wayland", SDL_HINT_DEFAULT);
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+    const char* display = std::getenv("DISPLAY");
+    error = display && !driverChosen
+                ? std::string("cannot reach the display ") + display + " (" + SDL_GetError() + ")"
+                : std::string(SDL_GetError());
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
