@@ -1,85 +1,16 @@
-// PrintJob of a full drawing (500 records: 300 symbols of the bundled
-// library in all eight orientations, 150 wires, 50 texts) to a capture
-// file, and the same job's catalogue. A headless script answers each
-// "Eject ?" with a right press, which the menu takes as "No".
-#include <benchmark/benchmark.h>
-
-#include <unistd.h>
-
-#include <cstdlib>
+// PrintJob of the full drawing of print_drawing.h to a capture file, and
+// the catalogue of the bundled library.
 #include <filesystem>
-#include <fstream>
-#include <string>
 
+#include "bench/print_drawing.h"
 #include "editor/printing/print_job.h"
-#include "editor/printing/printer.h"
-#include "editor/schematic/element_records.h"
-#include "editor/schematic/schematic.h"
-#include "editor/schematic/symbol_library.h"
-#include "editor/shell/pointer.h"
-#include "platform/display_choice.h"
-#include "platform/dos_files.h"
-#include "platform/graphics.h"
 #include "platform/printer_port.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-struct Sequence {
-  uint32_t state = 1990;
-  int Next(int below) {
-    state = state * 1103515245u + 12345u;
-    return static_cast<int>((state >> 8) % static_cast<uint32_t>(below));
-  }
-};
-
-fs::path benchDir;
-
-bool SetUp(benchmark::State& state) {
-  if (!benchDir.empty()) return true;
-  benchDir = fs::temp_directory_path() / ("kirv-bench-print-" + std::to_string(getpid()));
-  fs::create_directories(benchDir);
-  std::ofstream script(benchDir / "answers.txt");
-  script << "move 300 400\n";
-  for (int i = 0; i < 40000; ++i) script << "click right\nwait 200\n";
-  script.close();
-  setenv("KIRV_SCRIPT", (benchDir / "answers.txt").c_str(), 1);
-  setenv("KIRV_PRINTER", (benchDir / "job.pcl").c_str(), 1);
-  SetDisplayDefault("headless");
-  if (chdir(KIRV_DIST_DIR) != 0) {
-    state.SkipWithError("no dist directory");
-    return false;
-  }
-  DosFilesInit();
-  ResetGraphicsState();
-  ResetPointerState();
-  ResetMouse();
-  ResetSchematicState();
-  outlineTable = new OutlineTable();
-  LibraryProblem p = LoadSymbolIndex();
-  for (int16_t k = 1; p.message.empty() && k <= symbolIndex.count; ++k) p = LoadSymbolOutline(k);
-  if (!p.message.empty()) {
-    state.SkipWithError(p.message.c_str());
-    return false;
-  }
-  Sequence s;
-  const char* orientations = "RULDruld";
-  for (int i = 0; i < 300; ++i) {
-    int16_t k = static_cast<int16_t>(1 + s.Next(symbolIndex.count));
-    AppendElement(SymbolRecord(SymbolNameOf(k).View(), orientations[i % 8], 4 * s.Next(140), 36 + 4 * s.Next(100)));
-  }
-  for (int i = 0; i < 150; ++i) {
-    AppendElement(LineRecord(i % 2 ? 'H' : 'V', 4 * s.Next(150), 36 + 4 * s.Next(100), 4 + 4 * s.Next(30)));
-  }
-  for (int i = 0; i < 50; ++i) AppendElement(TextRecord(4 * s.Next(140), 40 + 4 * s.Next(100), "R" + std::to_string(i)));
-  int error = 0;
-  if (!OpenPrinterDevice(error)) {
-    state.SkipWithError("cannot open the capture file");
-    return false;
-  }
-  return true;
-}
+using print_bench::benchDir;
+using print_bench::SetUp;
+namespace fs = std::filesystem;
 
 void BM_PrintJobDrawing(benchmark::State& state) {
   if (!SetUp(state)) return;

@@ -1,0 +1,67 @@
+// Our PCL interpreter on the print job of the full drawing of
+// print_drawing.h (one landscape page): interpreting alone, and writing the
+// page as a PNG file and as a PDF.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/print_drawing.h"
+#include "editor/printing/print_job.h"
+#include "platform/pcl_render.h"
+#include "platform/printer_port.h"
+
+namespace {
+
+using print_bench::benchDir;
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> job;
+
+bool CaptureJob(benchmark::State& state) {
+  if (!job.empty()) return true;
+  if (!print_bench::SetUp(state)) return false;
+  uintmax_t before = fs::file_size(benchDir / "job.pcl");
+  PrintJob("KIRV");
+  std::ifstream in(benchDir / "job.pcl", std::ios::binary);
+  std::vector<uint8_t> all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  job.assign(all.begin() + static_cast<long>(before), all.end());
+  if (job.empty()) state.SkipWithError("the print job sent nothing");
+  return !job.empty();
+}
+
+void Render(benchmark::State& state, PclOutputKind kind, const std::string& target) {
+  if (!CaptureJob(state)) return;
+  int pages = 0;
+  for (auto _ : state) {
+    std::string error;
+    PclRenderer* r = PclOpen(kind, target.empty() ? "" : (benchDir / target).string(), error);
+    if (!r) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    PclFeed(r, job.data(), job.size());
+    if (!PclFinish(r, error)) state.SkipWithError(error.c_str());
+    pages = PclPageCount(r);
+    PclFree(r);
+  }
+  state.counters["pages"] = pages;
+  state.counters["job bytes"] = static_cast<double>(job.size());
+}
+
+void BM_InterpretJob(benchmark::State& state) { Render(state, PclOutputKind::Memory, ""); }
+void BM_RenderJobToPng(benchmark::State& state) { Render(state, PclOutputKind::Png, "page-%02d.png"); }
+void BM_RenderJobToPdf(benchmark::State& state) { Render(state, PclOutputKind::Pdf, "job.pdf"); }
+BENCHMARK(BM_InterpretJob)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderJobToPng)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderJobToPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  PrinterPortClose();
+  if (!benchDir.empty()) fs::remove_all(benchDir);
+  return 0;
+}
