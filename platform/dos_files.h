@@ -2,7 +2,7 @@
 // ("C:\WORK\AMP.KRV", or relative to the start directory); a drive table maps
 // letters to host directories (C: home, D: /, KIRV_DRIVES=C=/x,E=/y).
 // Names match without regard to case; host names that are not valid DOS
-// names get a short form (NAME~1.EXT) that reaches the real entry.
+// names get a short form (LONG~3F2.EXT) that reaches the real entry.
 //
 // The start directory (the host's current directory at DosFilesInit) lies on
 // the drive with the longest mapping that holds it; when no mapping holds it,

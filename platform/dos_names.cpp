@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdio>
+#include <cstdint>
 #include <set>
 
 std::string UpperAscii(std::string s) {
@@ -41,6 +43,9 @@ static std::string ShortChars(const std::string& s) {
   return UpperAscii(out);
 }
 
+// A short form depends on the host name alone (its first characters and a
+// hash of the whole name), so it stays the same whatever else the directory
+// holds: a drawing loaded under it is saved back to the same file.
 static std::string ShortForm(const std::string& hostName, const std::set<std::string>& taken) {
   std::string name = hostName;
   size_t first = name.find_first_not_of('.');
@@ -50,9 +55,12 @@ static std::string ShortForm(const std::string& hostName, const std::set<std::st
   std::string ext = dot == std::string::npos ? std::string() : ShortChars(name.substr(dot + 1));
   if (base.empty()) base = "_";
   if (ext.size() > 3) ext.resize(3);
-  for (int n = 1; n < 1000000; ++n) {
-    std::string tail = "~" + std::to_string(n);
-    std::string candidate = base.substr(0, 8 - tail.size()) + tail;
+  uint32_t hash = 2166136261u;   // FNV-1a
+  for (unsigned char c : hostName) hash = (hash ^ c) * 16777619u;
+  for (uint32_t n = 0; n < 4096; ++n) {
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "~%03X", unsigned((hash + n) & 0xFFF));
+    std::string candidate = base.substr(0, 4) + tail;
     if (!ext.empty()) candidate += "." + ext;
     if (taken.count(candidate) == 0) return candidate;
   }

@@ -6,7 +6,7 @@
 
 struct HostDirEntry {
   std::string hostName;  // as the host spells it
-  std::string dosName;   // upper case 8.3, or a short form NAME~1.EXT
+  std::string dosName;   // upper case 8.3, or a short form LONG~3F2.EXT
 };
 
 // True when name is a DOS name as it stands (ignoring case): 1-8 name
@@ -14,8 +14,9 @@ struct HostDirEntry {
 bool IsValidDosName(const std::string& name);
 // Every entry of a host directory (without "." and "..") in host-name order,
 // each with its DOS name. Valid names keep their upper-case form unless an
-// earlier entry already has it; the others get NAME~N.EXT forms that do not
-// clash. The same directory contents always give the same names.
+// earlier entry already has it; the others get a short form of their first
+// four characters and a hash of the whole name (LONG~3F2.EXT), which other
+// entries change only in the rare case of a clash.
 bool ListHostDirectory(const std::string& hostDir, std::vector<HostDirEntry>& out);
 // Matches a DOS name (or "." / "..") against a pattern with * and ? as
 // DOS find-first does: the 8-character name and 3-character extension are

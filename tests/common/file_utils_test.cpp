@@ -57,7 +57,7 @@ TEST_F(FileUtilsDrive, FileExists) {
   EXPECT_FALSE(FileExists("nodir\\*.*"));
   EXPECT_FALSE(FileExists("Q:\\*.*"));      // no drive
   EXPECT_FALSE(FileExists(""));
-  EXPECT_TRUE(FileExists("HIDDEN~1"));      // hidden entries count too
+  EXPECT_TRUE(FileExists("HIDD~*"));        // hidden entries count too
 }
 
 TEST_F(FileUtilsDrive, ReadTextLinesKeepsToCapacity) {

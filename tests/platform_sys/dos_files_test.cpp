@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "tests/common/temp_drive.h"
@@ -16,9 +17,9 @@ TEST_F(DosFiles, StartDirectoryIsOnItsDrive) {
   MakeDir("Work");
   MakeDir("Work/Sub dir");
   StartIn("Work/Sub dir");
-  EXPECT_EQ(DosCurrentDirectory(), "E:\\WORK\\SUBDIR~1");
-  EXPECT_EQ(DosDriveCurrentDirectory('E'), "E:\\WORK\\SUBDIR~1");
-  EXPECT_EQ(DosDriveCurrentDirectory('e'), "E:\\WORK\\SUBDIR~1");
+  EXPECT_EQ(DosCurrentDirectory(), "E:\\WORK\\SUBD~F4E");
+  EXPECT_EQ(DosDriveCurrentDirectory('E'), "E:\\WORK\\SUBD~F4E");
+  EXPECT_EQ(DosDriveCurrentDirectory('e'), "E:\\WORK\\SUBD~F4E");
   EXPECT_EQ(DosDriveCurrentDirectory('D'), "D:\\");
   EXPECT_EQ(DosDriveCurrentDirectory('Q'), "");
   EXPECT_EQ(DosToHostPath("x.krv"), Host("Work/Sub dir/x.krv"));
@@ -51,21 +52,26 @@ TEST_F(DosFiles, ShortFormsListAndResolve) {
   MakeFile("a.b.c", "dots");
   MakeFile("toolongname.txt", "t");
   MakeFile("ok_1.KRV", "ok");
-  EXPECT_EQ(Names("*.*", 0), (V{"AMP.KRV", "LONGNA~1.KRV", "AB~1.C", "AMP~1.KRV", "OK_1.KRV", "TOOLON~1.TXT"}));
-  EXPECT_EQ(Names("*.krv", 0), (V{"AMP.KRV", "LONGNA~1.KRV", "AMP~1.KRV", "OK_1.KRV"}));
+  EXPECT_EQ(Names("*.*", 0), (V{"AMP.KRV", "LONG~FF1.KRV", "AB~47F.C", "AMP~10A.KRV", "OK_1.KRV", "TOOL~CCA.TXT"}));
+  EXPECT_EQ(Names("*.krv", 0), (V{"AMP.KRV", "LONG~FF1.KRV", "AMP~10A.KRV", "OK_1.KRV"}));
   // Every listed name reaches its own file, in any case.
-  EXPECT_EQ(DosToHostPath("longna~1.krv"), Host("Long name.krv"));
-  EXPECT_EQ(DosToHostPath("E:\\AMP~1.KRV"), Host("amp.krv"));
+  EXPECT_EQ(DosToHostPath("long~ff1.krv"), Host("Long name.krv"));
+  EXPECT_EQ(DosToHostPath("E:\\AMP~10A.KRV"), Host("amp.krv"));
   EXPECT_EQ(DosToHostPath("AMP.KRV"), Host("AMP.KRV"));
   EXPECT_EQ(DosToHostPath("amp.krv"), Host("amp.krv"));  // the exact host name first
   EXPECT_EQ(DosToHostPath("Amp.Krv"), Host("AMP.KRV"));
-  EXPECT_EQ(DosToHostPath("AB~1.C"), Host("a.b.c"));
+  EXPECT_EQ(DosToHostPath("AB~47F.C"), Host("a.b.c"));
   EXPECT_EQ(DosToHostPath("LONG NAME.KRV"), Host("Long name.krv"));  // long name, other case
   std::vector<uint8_t> bytes;
-  ASSERT_EQ(DosReadFile("LongNa~1.KRV", bytes), 0);
+  ASSERT_EQ(DosReadFile("Long~Ff1.KRV", bytes), 0);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "long");
-  // The same directory always gives the same short forms.
-  EXPECT_EQ(Names("*.*", 0), Names("*.*", 0));
+  // A short form belongs to its name: other entries coming and going leave it.
+  V before = Names("*.krv", 0);
+  MakeFile("Long name 2.krv", "other");
+  MakeFile("a long name.krv", "another");
+  EXPECT_EQ(DosToHostPath("LONG~FF1.KRV"), Host("Long name.krv"));
+  V after = Names("*.krv", 0);
+  for (const std::string& n : before) EXPECT_NE(std::find(after.begin(), after.end(), n), after.end()) << n;
 }
 
 TEST_F(DosFiles, NewNameKeepsItsSpelling) {
@@ -89,7 +95,7 @@ TEST_F(DosFiles, WildcardsAndAttributes) {
   EXPECT_EQ(Names("*", 0), (V{"README"}));  // no extension
   EXPECT_EQ(Names("*.*", 0), (V{"AMP.KRV", "B.KRV", "LOCKED.KRV", "README"}));
   EXPECT_EQ(Names("*.*", kAttrDirectory), (V{"WORK", "AMP.KRV", "B.KRV", "LOCKED.KRV", "README"}));
-  EXPECT_EQ(Names("*.*", kAttrAnyFile), (V{"SECRET~1", "WORK", "AMP.KRV", "B.KRV", "LOCKED.KRV", "README"}));
+  EXPECT_EQ(Names("*.*", kAttrAnyFile), (V{"SECR~0B5", "WORK", "AMP.KRV", "B.KRV", "LOCKED.KRV", "README"}));
   // "." and ".." below a root, never at it.
   EXPECT_EQ(Names("WORK\\*.*", kAttrDirectory), (V{".", "..", "DEEP"}));
   EXPECT_EQ(Names("work\\*.*", 0), V{});
@@ -106,7 +112,7 @@ TEST_F(DosFiles, WildcardsAndAttributes) {
       EXPECT_EQ(e.size, 5u);
     } else if (e.name == "LOCKED.KRV") {
       EXPECT_EQ(e.attributes, kAttrArchive | kAttrReadOnly);
-    } else if (e.name == "SECRET~1") {
+    } else if (e.name == "SECR~0B5") {
       EXPECT_EQ(e.attributes, kAttrArchive | kAttrHidden);
     }
   }
