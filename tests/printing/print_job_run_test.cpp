@@ -163,6 +163,26 @@ TEST(PrintJobRun, CatalogueFeedsAPageAfterEvery108Symbols) {
     if (commands[i] == "text:13") secondRow = commands[i - 2] == "*p116X" && commands[i - 1] == "*p359Y";
   }
   EXPECT_TRUE(secondRow);
+  // Symbol 109 is the first cell of the second page, right after the feed.
+  bool secondPage = false;
+  for (size_t i = 2; i < commands.size(); ++i) {
+    if (commands[i] == "text:109") secondPage = commands[i - 2] == "*p116X" && commands[i - 1] == "*p134Y";
+  }
+  EXPECT_TRUE(secondPage);
+}
+
+TEST(PrintJobRun, EscStopsTheJobAfterTheElementBeingPrinted) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 5; ++i) texts.push_back("T  40 " + std::to_string(100 + 20 * i) + " TEXT" + std::to_string(i) + "       ");
+  // Esc is typed while the press on "Print" is held: it waits in the
+  // type-ahead buffer until the job looks after its first element.
+  std::string printWithEsc = "move 295 204\nwait 200\ndown left\nwait 100\nkey Esc\nup left\nwait 1000\n";
+  RunResult run = RunKirv(Load() + PrintButton() + printWithEsc + Snap("eject.png") + Yes(), {{"AMP.krv", Lines(texts)}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> want = kSetUp;
+  Append(want, {"*p754X", "*p663Y", "text:TEXT0", "E"});
+  EXPECT_EQ(Commands(Sent(run)), want);
+  EXPECT_TEXT(Shot(run, "eject.png"), 284, 180, "Eject ?", kRed);   // the question is asked all the same
 }
 
 std::string DownloadTwiceThenCancel() {
@@ -253,6 +273,35 @@ TEST(PrintJobRun, PrintedSymbolsAreTheScreensAtThreeDotsAPixel) {
   EXPECT_GT(printed, 100);
   EXPECT_EQ(missing, 0);
   EXPECT_EQ(stray, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrintJobRun, PdfPrinterWritesOnePagePerPrintedPageWhenTheEditorEnds) {
+  RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(1) + "wait 1000\n" + Yes() + PrintButton() +
+                              PrintChoice(1) + "wait 1000\n" + Yes(),
+                          {{"AMP.krv", Lines({"RES      R 100 200", "T  40 100 HI          "})}},
+                          {{"KIRV_PRINTER", "pdf:drawing.pdf"}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::string pdf = run.ReadFile("drawing.pdf");
+  ASSERT_EQ(pdf.substr(0, 5), "%PDF-") << run.err;
+  size_t pages = 0;
+  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1)) {
+    pages += pdf.compare(at, 12, "/Type /Pages") != 0;
+  }
+  EXPECT_EQ(pages, 2u);
+  EXPECT_NE(pdf.find("/MediaBox [ 0 0 792 612 ]"), std::string::npos);   // US Letter, landscape
+}
+
+TEST(PrintJobRun, PngPrinterThatCannotWriteItsPageIsReportedAndTheEditorGoesOn) {
+  RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(1) + "wait 1000\n" + Yes() + "wait 500\n" +
+                              Snap("problem.png") + Click(320, 240) + "wait 300\n",
+                          {{"AMP.krv", Lines({"T  40 100 HI          "})}},
+                          {{"KIRV_PRINTER", "png:no-such-directory/page-%02d.png"}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(MessageBoxShown(Shot(run, "problem.png")));
 }
 
 }  // namespace
