@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "common/beeps.h"
+#include "common/clock_wait.h"
 #include "common/file_utils.h"
 #include "common/text_screen.h"
 #include "platform/dos_files.h"
@@ -13,25 +14,12 @@
 
 namespace {
 
-int HundredthsOfDay(const TimeOfDay& t) {
-  return ((t.hours * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths;
-}
-
-// The timed wait of the editor, except that a clock that never gets there
-// only beeps: the installer has nothing to protect by stopping.
-void InstallerWait(int milliseconds) {
-  TimeOfDay start = GetTimeOfDay();
-  int target = HundredthsOfDay(start) + milliseconds / 10;
-  for (int readings = 1;; ++readings) {
-    TimeOfDay now = GetTimeOfDay();
-    int t = HundredthsOfDay(now);
-    if (now.hours < start.hours) t += 24 * 360000;
-    if (readings == 500000) {
-      TwoToneBeep();
-      TwoToneBeep();
-      return;
-    }
-    if (t >= target) return;
+// The editor's timed wait, except that a clock that never gets there only
+// beeps: the installer has nothing to protect by stopping.
+void InstallerWait(int16_t milliseconds) {
+  if (!WaitOnClock(milliseconds)) {
+    TwoToneBeep();
+    TwoToneBeep();
   }
 }
 

@@ -1,12 +1,12 @@
 // Drawing one symbol at three times the editor's scale and sampling it
 // into its printer raster file.
+#include "common/clock_wait.h"
 #include "common/file_utils.h"
 #include "common/text_utils.h"
 #include "editor/schematic/outline.h"
 #include "editor/schematic/symbol_library.h"
 #include "platform/dos_files.h"
 #include "platform/graphics.h"
-#include "platform/timer.h"
 #include "symrast/raster_builder.h"
 
 namespace {
@@ -17,10 +17,6 @@ struct SymbolLines {
   int count = 0;
 };
 SymbolLines symbolLines;
-
-int HundredthsOfDay(const TimeOfDay& t) {
-  return ((t.hours * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths;
-}
 
 // The box stays on screen for a quarter of a second of the time of day.
 void ShowBoxBriefly(const RasterGeometry& g) {
@@ -33,14 +29,7 @@ void ShowBoxBriefly(const RasterGeometry& g) {
     Line(g.left - 1, g.bottom + 1, g.left - 1, g.top - 1);
   };
   box(12);
-  TimeOfDay start = GetTimeOfDay();
-  int target = HundredthsOfDay(start) + 25;
-  for (;;) {
-    TimeOfDay now = GetTimeOfDay();
-    int t = HundredthsOfDay(now);
-    if (now.hours < start.hours) t += 24 * 360000;   // past midnight
-    if (t >= target) break;
-  }
+  WaitOnClock(250);
   box(0);
 }
 
