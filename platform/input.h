@@ -6,10 +6,15 @@
 #include <cstdint>
 
 // ---- Mouse service -------------------------------------------------------------
-// Buttons: bit 0 (1) left, bit 1 (2) right, bit 2 (4) middle.
-bool MouseReset();                          // true when a mouse is present
+// Buttons: bit 0 (1) left, bit 1 (2) right, bit 2 (4) middle. A press stays
+// in the bits until one read has seen it, so a click between two reads is
+// not lost. Positions are screen pixels, always inside the limits.
+// True when a mouse is present (sdl: always; headless: with a script). The
+// reset puts the pointer at (320, 240) and the limits on the whole screen.
+bool MouseReset();
 void MouseRead(int& buttons, int& x, int& y);
 void MouseSetPosition(int x, int y);
+// A reversed range is taken the right way round; the pointer moves inside.
 void MouseSetLimitsX(int minX, int maxX);
 void MouseSetLimitsY(int minY, int maxY);
 // Presses of one button (0 left, 1 right, 2 middle) since the last such question.
@@ -19,7 +24,8 @@ int MousePressCount(int button);
 // A 15-keystroke type-ahead buffer of (character, scan code) words.
 bool KeyWaiting();
 // The character of the next key, or 0 for a key without one; the read after
-// a 0 gives that key's scan code (set-1 codes, e.g. F10 = 68).
+// a 0 gives that key's scan code (set-1 codes, e.g. F10 = 68). Waits for a
+// key when none is there.
 int ReadKey();
 void KeyboardFlush();
 
@@ -29,4 +35,4 @@ void FeedMouseAbsolute(int x, int y);       // scripted position, kept in the li
 void FeedMouseButton(int button, bool down);
 void FeedKey(uint8_t character, uint8_t scanCode);  // dropped when the buffer is full
 void SetMousePresent(bool present);
-void ResetInputState();                     // for tests: everything as at start
+void ResetInputState();                     // for tests: as at start, presence kept

@@ -1,10 +1,13 @@
 // The headless input script: parsed whole before the program runs, then
 // replayed against virtual time by the headless display.
 //
-// One command a line, '#' starts a comment (on `type` and `key` lines the
-// text is taken as written), times in virtual ms:
+// One command a line, '#' starts a comment (a line's first word, or a word
+// after the arguments; a `type` line's text is taken as written, and
+// `key #` is the key), times in virtual ms:
 //   wait MS | move X Y | moveby DX DY | down B | up B | click B [X Y]
 //   key K | type TEXT | snap FILE | end
+// `click` is down, 100 ms, up, 100 ms; `type` gives its first keystroke at
+// once and one every 50 ms, and the next command comes 50 ms after the last.
 #pragma once
 #include <cstdint>
 #include <string>
