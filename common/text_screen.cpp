@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/beeps.h"
 #include "platform/text_screen.h"
 
 void DetectTextDisplay() { TextScreenInit(); }
@@ -31,4 +32,13 @@ int CentredColumn(int length) {
 void WriteCentred(int row, int foreground, int background, const ShortString<255>& text) {
   ShortString<255> cut(text.View().substr(0, 80));
   WriteAt(CentredColumn(cut.Length()), row, TextAttribute(foreground, background), cut);
+}
+
+void ShowNoIndexScreen() {
+  TextScreenClear();
+  TwoToneBeep();
+  WriteCentred(9, 11, 0, "No SYM_SCR.IDX file");
+  WriteCentred(12, 14, 0, "Can NOT Continue - Please Correct");
+  WriteCentred(18, 12, 0, "Any Key to Return to DOS");
+  TextScreenGotoXY(40, 22);
 }

@@ -17,3 +17,7 @@ void WriteAt(int column, int row, uint8_t attribute, const ShortString<255>& tex
 void WriteCentred(int row, int foreground, int background, const ShortString<255>& text);
 // The first column WriteCentred uses for a text of `length` characters.
 int CentredColumn(int length);
+
+// The text-mode programs' stop when "sym_scr.idx" is missing: the two-tone
+// beep and three centred lines; the caller waits for the key.
+void ShowNoIndexScreen();

@@ -88,12 +88,7 @@ int RunInstaller() {
   DetectTextDisplay();
   TextScreenClear();
   if (!FileExists("sym_scr.idx")) {
-    TextScreenClear();
-    TwoToneBeep();
-    Centred(9, 11, "No SYM_SCR.IDX file");
-    Centred(12, 14, "Can NOT Continue - Please Correct");
-    Centred(18, 12, "Any Key to Return to DOS");
-    TextScreenGotoXY(40, 22);
+    ShowNoIndexScreen();
     DelayMs(400);
     TextScreenReadKey();
     EndInstaller();

@@ -102,12 +102,7 @@ int RunRasterBuilder(const std::vector<std::string>& args) {
   TextScreenClear();
 
   if (!FileExists("sym_scr.idx")) {
-    TextScreenClear();
-    TwoToneBeep();
-    WriteCentred(9, 11, 0, "No SYM_SCR.IDX file");
-    WriteCentred(12, 14, 0, "Can NOT Continue - Please Correct");
-    WriteCentred(18, 12, 0, "Any Key to Return to DOS");
-    TextScreenGotoXY(40, 22);
+    ShowNoIndexScreen();
     WaitForKey();
     EndRasterBuilder();
   }
