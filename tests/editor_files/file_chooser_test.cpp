@@ -102,6 +102,12 @@ TEST(FileChooser, RowsShowNameSizeDateAndTime) {
   EXPECT_TEXT(shot, 175 + 200, RowY(3), "01:05", kTimeColour);
   EXPECT_TEXT(shot, 175 + 243, RowY(3), "P", kGrey);
   ExpectRowEmpty(shot, 5);
+  // The arrows are filled in blue; the free-space bar is flat grey.
+  constexpr Rgb kBlue(0, 0, 170);
+  EXPECT_EQ(PixelAt(shot, 466, 240), kBlue);
+  EXPECT_EQ(PixelAt(shot, 466, 298), kBlue);
+  EXPECT_EQ(PixelAt(shot, 452, 225), kGrey);
+  EXPECT_EQ(PixelAt(shot, 174, 474), kGrey);
 }
 
 // Directories first (the parent first among them), then files, each sorted
