@@ -26,6 +26,7 @@ constexpr size_t kLongestPath = 79;
 
 struct ChooserState {
   DirectoryListing listing;
+  std::string pattern = "*.KRV";
   int top = 1;
   int chosen = 1;
   int highlightY = 70;
@@ -78,7 +79,7 @@ std::string FreeSpaceText() {
 // directories the user walked into are, and never runs past the box.
 constexpr size_t kPathBoxCharacters = 28;
 std::string PathBoxText() {
-  std::string text = currentPath.Str() + "\\*.KRV";
+  std::string text = currentPath.Str() + "\\" + chooser.pattern;
   if (text.size() <= kPathBoxCharacters) return text;
   return ".." + text.substr(text.size() - (kPathBoxCharacters - 2));
 }
@@ -149,7 +150,7 @@ void ShowDriveList() {
 // Reads currentPath with the hand shown, then shows the first page.
 void ReadAndShow() {
   ShowPointer(PointerShape::Hand);
-  ReadDirectory(chooser.listing, currentPath.Str(), "*.KRV");
+  ReadDirectory(chooser.listing, currentPath.Str(), chooser.pattern);
   HidePointer();
   chooser.top = 1;
   ShowPage();
@@ -211,13 +212,13 @@ bool OpenEntry(int e) {
 }  // namespace
 
 void FileChooser(std::string_view pattern) {
-  (void)pattern;   // the listing always shows schematic files
+  chooser.pattern = std::string(pattern);
   if (currentPath.Empty()) currentPath = frame.startDirectory;
   pointer.spriteX = 320;
   pointer.spriteY = 100;
   SetMousePosition(320, 100);
   ShowPointer(PointerShape::Hand);
-  ReadDirectory(chooser.listing, currentPath.Str(), "*.KRV");
+  ReadDirectory(chooser.listing, currentPath.Str(), chooser.pattern);
   HidePointer();
   DrawPanel();
   chooser.top = 1;

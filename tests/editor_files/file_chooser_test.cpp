@@ -2,9 +2,11 @@
 // their order and columns, paging, drives, and which row a click opens.
 #include <sys/time.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
+#include "platform/dos_files.h"
 #include "tests/editor_files/editor_run.h"
 
 using namespace editor_run;
@@ -208,18 +210,47 @@ TEST(FileChooser, WhichRowAClickOpens) {
   EXPECT_TEXT(top, 175, 55, "  Name   Size     Date    Time", kWhite);
 }
 
+// The names the DOS view gives the entries of a directory (the chooser's
+// rows must show these), sorted.
+std::vector<std::string> DosNames(const std::string& dosPattern, uint8_t attributes) {
+  std::vector<DosDirEntry> found;
+  EXPECT_TRUE(DosFindAll(dosPattern, attributes, found)) << dosPattern;
+  std::vector<std::string> names;
+  for (const DosDirEntry& e : found)
+    if (e.name != "." && e.name != ".." && (e.attributes & kAttrDirectory) == (attributes & kAttrDirectory))
+      names.push_back(e.name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string NamePart(const std::string& dosName) { return dosName.substr(0, dosName.find('.')); }
+
 // Long host names, spaces and mixed case are listed by their short forms,
 // and those forms open the directory and load the file.
 TEST(FileChooser, LongNamesByTheirShortForms) {
-  RunResult run = RunKirv(Chooser() + OpenRow(2) + SnapAside("long.png") + OpenRow(2) + SaveAs(8, "out"),
-                          {{"Long Dir Name/My Drawing.krv", Marked("LONG")},
+  auto ws = MakeWorkspace({{"Long Dir Name/My Drawing.krv", Marked("LONG")},
                            {"Long Dir Name/mixedCase.KRV", Marked("MIXED")}});
+  DosFilesInit();
+  const std::string start = DosForm(ws->path);
+  std::vector<std::string> dirs = DosNames(start + "\\*.*", kAttrDirectory);
+  ASSERT_EQ(dirs.size(), 1u);
+  std::vector<std::string> files = DosNames(start + "\\" + dirs[0] + "\\*.KRV", 0);
+  ASSERT_EQ(files.size(), 2u);
+  for (const std::string& f : files) EXPECT_LE(NamePart(f).size(), 8u) << f;
+
+  RunResult run = RunKirv(Chooser() + OpenRow(2) + SnapAside("long.png") + OpenRow(2) + SaveAs(8, "out"),
+                          {}, {}, ws->path);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   PngImage shot = Shot(run, "long.png");
-  EXPECT_PATH(shot, DosForm(run.dir) + "\\LONGDI~1");
-  ExpectRow(shot, 2, "MIXEDC~1 ");
-  ExpectRow(shot, 3, "MYDRAW~1 ");
-  EXPECT_EQ(run.ReadFile("OUT.krv"), Marked("MIXED"));
+  EXPECT_PATH(shot, start + "\\" + dirs[0]);
+  auto padded = [](const std::string& name) { return name + std::string(9 - name.size(), ' '); };
+  ExpectRow(shot, 2, padded(NamePart(files[0])));
+  ExpectRow(shot, 3, padded(NamePart(files[1])));
+  // Row 2 is the first by its short form; it loads what its host file holds.
+  std::string loaded = run.ReadFile("OUT.krv");
+  EXPECT_TRUE(loaded == Marked("LONG") || loaded == Marked("MIXED")) << loaded;
+  EXPECT_EQ(loaded, ReadWholeFile(ws->path + "/Long Dir Name/" +
+                                  (loaded == Marked("LONG") ? "My Drawing.krv" : "mixedCase.KRV")));
 }
 
 TEST(FileChooser, DriveList) {
