@@ -280,7 +280,6 @@ void ParameterChar(PclRenderer& r, uint8_t b) {
     int count = v <= 0 ? 0 : static_cast<int>(std::min(v, static_cast<double>(kPclMaxDataBytes)));
     r.dataParam = r.paramChar;
     r.dataGroup = r.groupChar;
-    r.dataTerminator = term;
     r.dataContinues = !last;
     r.dataWanted = count;
     r.dataHave = 0;
@@ -372,8 +371,7 @@ void Byte(PclRenderer& r, uint8_t b) {
     case PclParse::Value:
       ValueByte(r, b);
       return;
-    case PclParse::Data:
-    case PclParse::Skip:
+    case PclParse::Data:   // PclFeed takes data bytes itself
       break;
   }
 }

@@ -48,7 +48,7 @@ struct PclFontRequest {
   int selectedId = -1;               // a soft font chosen by ID, -1 none
 };
 
-enum class PclParse { Text, Escape, Group, Value, Data, Skip, Graphics };
+enum class PclParse { Text, Escape, Group, Value, Data, Graphics };
 
 struct PclRenderer {
   // ---- output
@@ -66,7 +66,7 @@ struct PclRenderer {
   bool valueSeen = false, valueSigned = false, valueNegative = false, valueFraction = false;
   double value = 0, fractionScale = 1;
   int valueDigits = 0;
-  uint8_t dataParam = 0, dataGroup = 0, dataTerminator = 0;
+  uint8_t dataParam = 0, dataGroup = 0;        // the data command being read
   bool dataContinues = false;        // a lower-case w: the sequence goes on after the data
   int dataWanted = 0, dataHave = 0, dataSkip = 0;
   std::vector<uint8_t> data;         // at most kPclMaxDataBytes
