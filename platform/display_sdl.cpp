@@ -323,6 +323,7 @@ bool OpenDisplay(std::string& error) {
   }
   SDL_SetWindowMinimumSize(sdl.window, kScreenWidth / 2, kScreenHeight / 2);
   SDL_ShowCursor(SDL_DISABLE);
+  SDL_StopTextInput();   // keys come from the key events; no input method needed
   sdl.presented = false;
   sdl.needPresent = true;
   sdl.lastActivityMs = NowMs();
