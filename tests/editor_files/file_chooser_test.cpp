@@ -285,6 +285,15 @@ TEST(FileChooser, DriveList) {
   EXPECT_TEXT(g, 310 - 4 * 14, 465, "Free Space: 0k", kBlack);
 }
 
+// A click in an empty list opens nothing: the error beep, and the chooser waits on.
+TEST(FileChooser, EmptyListRefusesAClick) {
+  RunResult run = RunKirv(Chooser() + DriveButton() + OpenRow(7) + ChooserRow(1) + SnapAside("g.png") +
+                          CancelButton());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(CountTones(run, 1500), 1);
+  EXPECT_PATH(Shot(run, "g.png"), "G:");
+}
+
 TEST(FileChooser, CancelAndRightButtonKeepThePath) {
   RunResult run = RunKirv(Chooser() + OpenRow(2) + CancelButton() + Chooser() + SnapAside("cancelled.png") +
                               OpenRow(2) + Click(300, 200, "right") + Chooser() + SnapAside("right.png") +
