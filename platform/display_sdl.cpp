@@ -77,6 +77,7 @@ struct SdlState {
   int64_t frames = 0;
   uint64_t pollGeneration = 0;   // the screen at the previous poll
   bool traceFrames = false;      // KIRV_TRACE_FRAMES: every present on stderr
+  bool toneOn = false;           // a sounding tone keeps the sleeps short, so it ends on time
   std::vector<uint8_t> rgb;
 };
 SdlState sdl;
@@ -371,6 +372,7 @@ void Poll(bool idle) {
   }
   int64_t quiet = now - sdl.lastActivityMs;
   int sleep = static_cast<int>(std::min<int64_t>(1 + quiet / kIdleGrowMs, kMaxIdleSleepMs));
+  if (sdl.toneOn) sleep = 1;
   if (owed) sleep = static_cast<int>(std::clamp<int64_t>(kFrameMs - (now - sdl.lastPresentMs), 1, sleep));
   Sleep(sleep);
 }
@@ -396,7 +398,10 @@ int64_t TimeOfDayMs() {
   return ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-void Tone(int frequency) { SdlAudioTone(frequency); }
+void Tone(int frequency) {
+  sdl.toneOn = frequency > 0;
+  SdlAudioTone(frequency);
+}
 
 void Shutdown() {
   CloseDisplay();
