@@ -117,12 +117,16 @@ void Shutdown() {}
 DisplayBackend table = {"headless", OpenDisplay, CloseDisplay, Poll, NowMs,
                         TimeOfDayMs, Delay, Tone, Shutdown};
 
-// Checks the script before main() when a headless run names one.
+// Reads and checks the script before main() whenever one is named and the
+// display may be headless (KIRV_DISPLAY=headless, or unset for a program
+// whose default is headless). This only loads the headless display; which
+// display runs is still chosen at the first use.
 struct EarlyScriptCheck {
   EarlyScriptCheck() {
     const char* display = std::getenv("KIRV_DISPLAY");
     const char* script = std::getenv("KIRV_SCRIPT");
-    if (display && std::strcmp(display, "headless") == 0 && script && *script) Backend();
+    bool maybeHeadless = !display || !*display || std::strcmp(display, "headless") == 0;
+    if (maybeHeadless && script && *script) HeadlessBackend();
   }
 } earlyScriptCheck;
 

@@ -137,6 +137,13 @@ TEST(HeadlessProgram, MalformedLineStopsBeforeTheStart) {
   EXPECT_EQ(run.out.find("Running"), std::string::npos);   // not even the test runner started
 }
 
+TEST(HeadlessProgram, MalformedLineStopsEvenWithoutADisplaySetting) {
+  // Without KIRV_DISPLAY a program may still default to headless.
+  RunResult run = RunChild("key NoSuchKey\n", {{"KIRV_DISPLAY", ""}});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("line 1"), std::string::npos) << run.err;
+}
+
 TEST(HeadlessProgram, MissingScriptFileStopsBeforeTheStart) {
   RunRequest r;
   r.program = SelfPath();
