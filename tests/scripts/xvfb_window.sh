@@ -32,7 +32,10 @@ cp -r "$DIST"/. "$WORK/window/"
 cat > "$WORK/script.txt" <<'SCRIPT'
 wait 1000
 snap start.png
-click left 140 15
+move 140 15
+wait 300
+snap moved.png
+click left
 wait 500
 type R1
 wait 500
@@ -47,7 +50,7 @@ wait 500
 SCRIPT
 (cd "$WORK/headless" && KIRV_DISPLAY=headless KIRV_SCRIPT="$WORK/script.txt" timeout 60 ./kirvanto) ||
   fail "the headless run did not end with exit code 0"
-for f in start text quit; do [ -f "$WORK/headless/$f.png" ] || fail "no headless snapshot $f.png"; done
+for f in start moved text quit; do [ -f "$WORK/headless/$f.png" ] || fail "no headless snapshot $f.png"; done
 
 # ---- A server of our own ------------------------------------------------------------
 exec 5> "$WORK/display"
@@ -87,7 +90,7 @@ timeout 10 xdotool windowfocus --sync "$WINDOW" || fail "cannot focus the window
 sleep 0.3
 xdotool mousemove_relative -- -90 -40
 xdotool mousemove_relative -- -90 -45
-sleep 0.3
+shows "$WORK/headless/moved.png" || fail "the pointer did not follow the host pointer's motion to (140, 15)"
 xdotool click 1
 sleep 0.5
 xdotool type --delay 100 R1     # Shift+r and 1 on the host keyboard
