@@ -26,10 +26,7 @@ static void RotateCommand() {
   RotationDialog();
   ResetScreen();
   RedrawSchematic();
-  pointer.spriteX = pointer.pointerX = 320;
-  pointer.spriteY = pointer.pointerY = 240;
-  pointer.buttonState = 0;
-  SetMousePosition(320, 240);
+  CentrePointer();
 }
 
 static void QuitCommand() {

@@ -123,6 +123,13 @@ void HidePointer() {
   pointer.pointerShown = false;
 }
 
+void CentrePointer() {
+  pointer.spriteX = pointer.pointerX = 320;
+  pointer.spriteY = pointer.pointerY = 240;
+  pointer.buttonState = 0;
+  SetMousePosition(320, 240);
+}
+
 // ---- Input routines ---------------------------------------------------------
 
 void WaitRelease(int milliseconds) {

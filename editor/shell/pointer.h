@@ -35,6 +35,11 @@ void MovePointer(int newX, int newY, int oldX, int oldY, PointerShape shape);
 void ShowPointer(PointerShape shape);
 void HidePointer();
 
+// The pointer, its sprite and the mouse in the middle of the screen with no
+// buttons down: where the Text, Sym and Rot commands leave them, so that the
+// main loop goes straight on into the drawing area.
+void CentrePointer();
+
 void WaitRelease(int milliseconds);
 void WaitKeyOrClick();
 void ClickBeep();

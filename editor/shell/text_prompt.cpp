@@ -105,9 +105,6 @@ bool TextPrompt(int limit, std::string_view initialText) {
   SetLineThickness(1);
   PutImage(180, 177, frame.dialogSaveArea, PutMode::Copy);
   pointer.lastKey = 0;
-  pointer.spriteX = pointer.pointerX = 320;
-  pointer.spriteY = pointer.pointerY = 240;
-  pointer.buttonState = 0;
-  SetMousePosition(320, 240);
+  CentrePointer();
   return entered;
 }

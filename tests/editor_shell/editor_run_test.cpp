@@ -453,6 +453,56 @@ TEST(EditorRun, PlacementCursorFollowsOnTheGrid) {
   EXPECT_EQ(CountBeeps(tones, 2800, 50), 1) << "the placing click";
 }
 
+TEST(EditorRun, APressAsTheCursorEntersTheBarStillPlaces) {
+  // The move into the bar and the press arrive in the same poll.
+  RunResult run = RunShell(
+      "wait 300\nclick left 140 15\nwait 500\ntype ab\nkey Enter\nwait 800\n"
+      "move 300 300\nwait 100\nmove 201 22\ndown left\nwait 100\nup left\nwait 300\n"
+      "move 300 300\nwait 100\nsnap placed.png\n"
+      "move 460 15\nwait 100\nclick left\nwait 400\nsnap info.png\nkey space\nwait 400\nend\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  PngImage placed = ReadPng(run.Path("placed.png"));
+  ASSERT_TRUE(placed.ok()) << placed.error;
+  EXPECT_GT(CountColour(placed, 200, 20, 214, 28, Reference::Palette(15)), 0) << "placed at (200, 20)";
+  PngImage info = ReadPng(run.Path("info.png"));
+  ExpectText(info, 365, 245, "1", Font::Bitmap8x8, 1, Reference::Palette(14), Reference::Palette(2), "count");
+  EXPECT_EQ(CountBeeps(ToneLog(run), 2800, 50), 1) << "the placing click";
+}
+
+TEST(EditorRun, ALongTextsLimitsHoldInTheBar) {
+  // cursorWidth 74: the mouse stops at x = 565, the one x of "Quit" it can
+  // reach. The prompt takes one key per blink, so twelve keys need time.
+  RunResult run = RunShell(
+      "wait 300\nclick left 140 15\nwait 500\ntype abcdefghijkl\nkey Enter\nwait 2500\n"
+      "move 300 300\nwait 100\nmove 639 15\nwait 100\nsnap limit.png\n"
+      "click left\nwait 300\nsnap quit.png\nclick left 295 215\nwait 5000\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("script ended"), std::string::npos) << "it ended on Yes";
+  PngImage limit = ReadPng(run.Path("limit.png"));
+  ASSERT_TRUE(limit.ok()) << limit.error;
+  ExpectReadout(limit, " 565", "  15");
+  PngImage quit = ReadPng(run.Path("quit.png"));
+  ASSERT_TRUE(quit.ok()) << quit.error;
+  ExpectText(quit, 284, 180, "Quit ?", Font::Bitmap8x8, 1, Reference::Palette(4), Reference::Palette(7), "title");
+}
+
+TEST(EditorRun, TheCursorAtTheBottomLeavesNoTrace) {
+  // The cursor's rectangle reaches 56 rows below the screen; only what is on it is kept.
+  RunResult run = RunShell(
+      "wait 300\nmove 300 300\nwait 100\nsnap before.png\n"
+      "click left 140 15\nwait 500\ntype ab\nkey Enter\nwait 800\n"
+      "move 300 479\nwait 100\nsnap bottom.png\nmove 300 300\nwait 100\nmove 140 15\nwait 100\n"
+      "click left\nwait 500\nkey Enter\nwait 800\nmove 300 300\nwait 100\nsnap after.png\nend\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  PngImage bottom = ReadPng(run.Path("bottom.png"));
+  ASSERT_TRUE(bottom.ok()) << bottom.error;
+  ExpectReadout(bottom, " 300", " 476");
+  EXPECT_GT(CountColour(bottom, 300, 476, 314, 479, Reference::Palette(15)), 0) << "the cursor's top rows";
+  // An empty text ends placement: the arrow is back and nothing is left below.
+  std::string why;
+  EXPECT_TRUE(SameImage(ReadPng(run.Path("before.png")), ReadPng(run.Path("after.png")), &why)) << why;
+}
+
 TEST(EditorRun, TopLeftPixelOpensTheColourEditor) {
   RunResult run = RunShell("wait 300\nmove 0 0\nwait 100\nsnap before.png\nclick left\nwait 500\nsnap editor.png\nend\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
