@@ -249,7 +249,11 @@ void TextScreenFlushKeys() {
 
 int TextScreenReadKey() {
   TextScreenInit();
-  if (screen.kind == TextScreenKind::Device) return ReadKey();
+  if (screen.kind == TextScreenKind::Device) {
+    // A headless screen without a script has no keyboard: its input has ended.
+    if (std::string(Backend().name) == "headless" && GetSetting("KIRV_SCRIPT").empty()) return 27;
+    return ReadKey();
+  }
   if (screen.pendingScanCode >= 0) {
     int code = screen.pendingScanCode;
     screen.pendingScanCode = -1;
