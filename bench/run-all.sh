@@ -10,6 +10,11 @@ for b in "$build"/bench/bench_* "$build"/bench_*; do
   echo "== $(basename "$b")"
   "$b" || status=1
 done
+# The window figures: idle processor time and time to the first frame.
+for s in "$(dirname "$0")"/idle_cpu.sh "$(dirname "$0")"/startup_time.sh; do
+  echo "== $(basename "$s")"
+  bash "$s" "$build" || status=1
+done
 if [ $found = 0 ]; then
   echo "no bench_* programs in $build (is Google Benchmark installed?)" >&2
   exit 1
