@@ -23,6 +23,34 @@ TEST_F(LibraryTest, EntriesAreRewrittenWithFirstLineAndCount) {
   EXPECT_EQ(SymbolNameOf(2).Str(), "CAP");
 }
 
+// The progress box stays on the screen after the build: the bar is full
+// (x 220..417 in colour 9) inside its trough, under the texts and the scale.
+TEST_F(LibraryTest, BuildShowsTheProgressBoxAndLeavesTheLastName) {
+  LoadLibrary({{"AAA", {"04 04", "L -4  0  4  0"}}, {"BBB", {"04 04", "L -4  0  4  0"}},
+               {"CCC", {"04 04", "L -4  0  4  0"}}});
+  ResetSymbolLibrary();
+  BuildSymbolTable();
+  EXPECT_EQ(currentItem.symbolName.Str(), "CCC");
+  EXPECT_EQ(symbolIndex.entries[3].Str(), "0003CCC         5    2");
+  for (int y = 237; y <= 248; ++y) {
+    EXPECT_EQ(GetPixel(219, y), 8) << y;   // the trough's sunken edges
+    EXPECT_EQ(GetPixel(418, y), 7) << y;
+    for (int x = 220; x <= 417; ++x) ASSERT_EQ(GetPixel(x, y), 9) << x << "," << y;
+  }
+  auto count = [](int x1, int y1, int x2, int y2, int colour) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) n += GetPixel(x, y) == colour;
+    return n;
+  };
+  EXPECT_GT(count(212, 170, 438, 182, 11), 50);   // "   ....PLEASE WAIT...."
+  EXPECT_GT(count(212, 195, 438, 207, 10), 50);   // "Building a symbol table"
+  EXPECT_GT(count(214, 223, 226, 231, 14), 5);    // "0%"
+  EXPECT_GT(count(408, 223, 432, 231, 14), 10);   // "100%"
+  EXPECT_EQ(GetPixel(195, 155), 7);               // the outer box's face
+  EXPECT_EQ(GetPixel(205, 165), 4);               // the inner panel
+}
+
 TEST_F(LibraryTest, NameIgnoresSpacesAndLinesAreCutToFifteen) {
   MakeFile("sym_scr.idx", "0001 D I O\r\n");
   MakeFile("DIO.scr", "05 05\r\nL -5  0  5  0 and more beyond column 15\r\n");
