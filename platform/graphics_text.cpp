@@ -1,7 +1,7 @@
 // Text on the graphics screen: the 8x8 bitmap font (scaled by its size),
 // the stroked font at sizes 4, 5 and 6, the console and the 8x16 cells.
 //
-// Stroked sizes: the design grid of 5 x 9 points is spread over
+// Stroked sizes: the design grid of 5 x 9 points, two rows down, is spread over
 //   size 4: 5 x 9 pixels, advance 6, rows 9
 //   size 5: 6 x 11 pixels, advance 7, rows 11
 //   size 6: 7 x 13 pixels, advance 8, rows 13
@@ -20,6 +20,13 @@ int StrokedSize() {
 // Design point to pixel offset: u * size / 4, halves rounded up.
 int Scale(int u, int size) { return (2 * u * size + 4) / 8; }
 
+// A stroked character's ink starts two design rows below the point it is
+// written at: the editor's layouts count on that space above the letters
+// (the text prompt's cursor picture starts 2 rows below the text it
+// captures, and the field's dashes must fall below it; the readout's wipe
+// starts a row below its numbers).
+constexpr int kStrokedTopRows = 2;
+
 void DrawStrokedGlyph(int x, int y, unsigned char code, int size) {
   const char* s = StrokedGlyph(code);
   const int saved = gGraphics.thickness;
@@ -29,7 +36,7 @@ void DrawStrokedGlyph(int x, int y, unsigned char code, int size) {
     int px = 0, py = 0;
     bool first = true;
     while (s[0] >= '0' && s[0] <= '9' && s[1] >= '0' && s[1] <= '9') {
-      const int nx = x + Scale(s[0] - '0', size), ny = y + Scale(s[1] - '0', size);
+      const int nx = x + Scale(s[0] - '0', size), ny = y + Scale(s[1] - '0' + kStrokedTopRows, size);
       if (first) Line(nx, ny, nx, ny);
       else Line(px, py, nx, ny);
       px = nx;

@@ -27,6 +27,7 @@ namespace {
 constexpr int kGlyphWidth = 5, kGlyphHeight = 9;   // the stroked font at size 4
 constexpr int kScale = 3;
 constexpr int kCellLeft = 5, kCellTop = 30;        // from the cursor, in dots
+constexpr int kInkTop = 2;   // the stroked font's ink starts 2 rows below its corner
 constexpr int kFirstCode = 33, kLastCode = 126;
 
 using Bitmap = std::vector<std::vector<bool>>;      // [y][x]
@@ -40,7 +41,7 @@ Bitmap ScreenGlyph(unsigned char code) {
   OutTextXY(8, 8, text);
   Bitmap g(kGlyphHeight, std::vector<bool>(kGlyphWidth));
   for (int y = 0; y < kGlyphHeight; ++y) {
-    for (int x = 0; x < kGlyphWidth; ++x) g[y][x] = GetPixel(8 + x, 8 + y) != 0;
+    for (int x = 0; x < kGlyphWidth; ++x) g[y][x] = GetPixel(8 + x, 8 + kInkTop + y) != 0;
   }
   return g;
 }
@@ -141,7 +142,7 @@ std::vector<uint8_t> Character(const Bitmap& cell) {
   c.push_back(1);                // class: bitmap
   c.push_back(1);                // orientation: landscape
   c.push_back(0);                // reserved
-  Put16(c, -kCellTop);           // left offset (on the paper)
+  Put16(c, -(kCellTop - kScale * kInkTop));   // left offset (on the paper)
   Put16(c, kCellLeft + gw - 1);  // top offset
   Put16(c, width);
   Put16(c, height);

@@ -40,13 +40,15 @@ TEST_F(Canvas, BitmapTextIsPlacedByTopLeftInEightPixelCells) {
 }
 
 TEST_F(Canvas, StrokedFontSizes) {
-  const struct { int size, advance, height; } sizes[] = {{4, 6, 9}, {5, 7, 11}, {6, 8, 13}};
+  // The ink starts below the point the text is written at (two rows at size 4).
+  const struct { int size, advance, height, top; } sizes[] = {{4, 6, 9, 2}, {5, 7, 11, 3}, {6, 8, 13, 3}};
   for (const auto& s : sizes) {
     ResetGraphicsState();
     SetFont(Font::Stroked, s.size);
     EXPECT_EQ(TextWidth("ABCDE"), 5 * s.advance) << s.size;
     EXPECT_EQ(TextHeight(), s.height) << s.size;
     // Every glyph stays inside its advance (one column to spare) and its rows.
+    const int top = 100 + s.top;
     for (int code = 33; code <= 126; ++code) {
       ClearScreen(0);
       const char ch = static_cast<char>(code);
@@ -54,8 +56,8 @@ TEST_F(Canvas, StrokedFontSizes) {
       const Box b = InkBox(190, 90, 40, 40);
       ASSERT_GE(b.left, 200) << code;
       EXPECT_LE(b.right, 200 + s.advance - 2) << code << " size " << s.size;
-      EXPECT_GE(b.top, 100) << code;
-      EXPECT_LE(b.bottom, 100 + s.height - 1) << code << " size " << s.size;
+      EXPECT_GE(b.top, top) << code;
+      EXPECT_LE(b.bottom, top + s.height - 1) << code << " size " << s.size;
     }
   }
 }
