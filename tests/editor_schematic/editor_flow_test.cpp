@@ -154,6 +154,16 @@ TEST(EditorFlow, PickerPagesOfEightyFiveSymbols) {
     EXPECT_EQ(CountColour(page1, 60 * cell + 2, 2, 60 * cell + 58, 58, kWhite) > 0, cell < 5) << cell;
 }
 
+// x = 600 is the right edge of the last column's cells: it picks that
+// column's symbol, never the first of the next row.
+TEST(EditorFlow, RightEdgeOfTheLastColumnPicksItsOwnSymbol) {
+  Script s;
+  s.Sym().Click(600, 30).Orientation('R').Place(200, 200);
+  RunResult run = RunWithTones(s.Save("EDGE").End(), Library(12));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Lines(run.ReadFile("EDGE.krv")), std::vector<std::string>{Sym("S10", 'R', 200, 200)});
+}
+
 TEST(EditorFlow, GreyPageButtonOnlyBeeps) {
   Script s;
   s.Sym().Click(620, 300).Snap("still0.png");      // PREV PG on page 0
@@ -231,6 +241,18 @@ TEST(EditorFlow, LineEraserTakesTheWireUnderThePointer) {
   ASSERT_TRUE(shot.ok());
   EXPECT_EQ(CountColour(shot, 101, 100, 190, 100, kWhite), 0);
   EXPECT_EQ(CountColour(shot, 200, 50, 200, 90, kWhite), 41);
+}
+
+// A symbol whose name begins with H reads, in the columns of a line, as a
+// line at y 0 from x 0; the eraser takes only line records.
+TEST(EditorFlow, LineEraserLeavesSymbolsNamedLikeLines) {
+  std::vector<RunFile> files = {{"HX.scr", "04  4\r\nL -4  0  4  0\r\n"}, {"sym_scr.idx", Index({"HX"})}};
+  Script s;
+  s.PickAndTurn(0, 'R').Place(100, 100);
+  s.LineButton("right").Click(40, 0).Click(40, 0, "right");
+  RunResult run = RunWithTones(s.Save("HSYM").End(), files);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Lines(run.ReadFile("HSYM.krv")), std::vector<std::string>{Sym("HX", 'R', 100, 100)});
 }
 
 TEST(EditorFlow, UndoTakesTheLastRecord) {
