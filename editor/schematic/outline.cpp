@@ -52,7 +52,8 @@ void TurnArc(char orientation, int a, int b, int& start, int& end) {
     b = whole ? a + 360 : b + add;
     if (!whole && b >= 360) b -= 360;
   }
-  const bool mirrored = orientation >= 'a' && orientation <= 'z';
+  // A damaged letter draws as R, its arcs included.
+  const bool mirrored = IsOrientation(orientation) && orientation >= 'a';
   if (!mirrored) {
     start = a;
     end = b;

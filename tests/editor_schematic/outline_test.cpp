@@ -54,6 +54,8 @@ TEST(ArcAngles, TurningAndMirroring) {
       {'r', 0, 360, 180, 540}, {'u', 0, 360, 90, 450},
       // Angles from a damaged file fold into 0..360.
       {'R', -90, 0, 270, 0},   {'R', 450, 540, 90, 180},
+      // A damaged letter turns and mirrors nothing, as its points do.
+      {'x', 0, 90, 0, 90},     {'?', 270, 360, 270, 360},
   };
   for (const ArcCase& c : cases) {
     int start = -1, end = -1;
