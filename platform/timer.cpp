@@ -42,6 +42,7 @@ TimeOfDay GetTimeOfDay() {
   t.minutes = static_cast<int>(ms / 60000 % 60);
   t.seconds = static_cast<int>(ms / 1000 % 60);
   t.hundredths = static_cast<int>(ms / 10 % 100);
+  t.milliseconds = static_cast<int>(ms % 1000);
   return t;
 }
 

@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 
-struct TimeOfDay { int hours, minutes, seconds, hundredths; };
+// The reading of the PC clock, and the millisecond within the second that a
+// finer clock gives besides (the hundredths are its first two digits).
+struct TimeOfDay { int hours, minutes, seconds, hundredths, milliseconds; };
 TimeOfDay GetTimeOfDay();
 void DelayMs(int milliseconds);
 // Milliseconds since the program started (virtual when headless).

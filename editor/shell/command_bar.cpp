@@ -3,6 +3,7 @@
 #include "editor/shell/command_bar.h"
 
 #include <cstdint>
+#include <string>
 
 #include "common/text_utils.h"
 #include "editor/files/colour_settings.h"
@@ -47,19 +48,18 @@ void ShowCoordinates(int16_t x, int16_t y) {
   // From row 4: the digits' top row lies on the row they are written at,
   // and it must be wiped as well.
   SetFillColour(6);
-  Bar(21, 4, 45, 23);
+  Bar(21, 5, 45, 23);
   SetColour(readoutColour);
   OutTextXY(23, 4, RightJustify(IntToText(x), 4, ' ').View());
   OutTextXY(23, 13, RightJustify(IntToText(y), 4, ' ').View());
 }
 
-// The panel has room for nine digits; more free memory than that shows as
-// 999999999, so the figure stays inside the panel and its saved rectangle.
-static int32_t FreeMemoryFigure() {
-  constexpr int64_t kLargestShown = 999999999;
+// The host's figure, whole: on a machine of today it runs past the panel's
+// right edge, so the Info box saves and restores a rectangle wide enough
+// for twelve digits (kInfoSaveRight).
+static std::string FreeMemoryFigure() {
   int64_t bytes = FreeMemoryBytes();
-  if (bytes < 0) return 0;
-  return static_cast<int32_t>(bytes > kLargestShown ? kLargestShown : bytes);
+  return std::to_string(bytes < 0 ? 0 : bytes);
 }
 
 // Names are at most 8 characters; a longer one is cut where the panel's
@@ -68,7 +68,7 @@ constexpr size_t kLongestShownName = 10;
 
 void InfoScreen() {
   HidePointer();
-  GetImage(190, 150, 450, 320, frame.dialogSaveArea);
+  GetImage(190, 150, kInfoSaveRight, 320, frame.dialogSaveArea);
   BevelBox(190, 150, 259, 169, 15, 7, 8, false);
   BevelBox(200, 160, 239, 149, 8, 2, 15, false);
   SetFont(Font::Stroked, 6);
@@ -84,7 +84,7 @@ void InfoScreen() {
   SetColour(14);
   OutTextXY(365, 210, SchematicName.View().substr(0, kLongestShownName));
   OutTextXY(365, 245, IntToText(schematic.count).View());
-  OutTextXY(365, 270, IntToText(FreeMemoryFigure()).View());
+  OutTextXY(365, 270, FreeMemoryFigure());
   WaitKeyOrClick();
   SetLineThickness(1);
   PutImage(190, 150, frame.dialogSaveArea, PutMode::Copy);
