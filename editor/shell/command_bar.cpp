@@ -54,9 +54,9 @@ void ShowCoordinates(int16_t x, int16_t y) {
   OutTextXY(23, 13, RightJustify(IntToText(y), 4, ' ').View());
 }
 
-// The host's figure, whole: on a machine of today it runs past the panel's
-// right edge, so the Info box saves and restores a rectangle wide enough
-// for twelve digits (kInfoSaveRight).
+// The host's figure, whole. Nine digits fit the panel in the 8x8 font; a
+// larger figure (any machine of today) is written in the small font, whose
+// 6-pixel advance fits twelve digits and whose letters stand on the same rows.
 static std::string FreeMemoryFigure() {
   int64_t bytes = FreeMemoryBytes();
   return std::to_string(bytes < 0 ? 0 : bytes);
@@ -68,7 +68,7 @@ constexpr size_t kLongestShownName = 10;
 
 void InfoScreen() {
   HidePointer();
-  GetImage(190, 150, kInfoSaveRight, 320, frame.dialogSaveArea);
+  GetImage(190, 150, 450, 320, frame.dialogSaveArea);
   BevelBox(190, 150, 259, 169, 15, 7, 8, false);
   BevelBox(200, 160, 239, 149, 8, 2, 15, false);
   SetFont(Font::Stroked, 6);
@@ -84,7 +84,14 @@ void InfoScreen() {
   SetColour(14);
   OutTextXY(365, 210, SchematicName.View().substr(0, kLongestShownName));
   OutTextXY(365, 245, IntToText(schematic.count).View());
-  OutTextXY(365, 270, FreeMemoryFigure());
+  std::string figure = FreeMemoryFigure();
+  if (figure.size() > 9) {
+    SetFont(Font::Stroked, 4);
+    OutTextXY(365, 268, figure);
+    SetFont(Font::Bitmap8x8, 1);
+  } else {
+    OutTextXY(365, 270, figure);
+  }
   WaitKeyOrClick();
   SetLineThickness(1);
   PutImage(190, 150, frame.dialogSaveArea, PutMode::Copy);

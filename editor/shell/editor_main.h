@@ -8,13 +8,10 @@ struct EditorFrame {
   ShortString<79> startDirectory;
   int16_t cursorX = 0, cursorY = 0;
   Picture cursorBackground;     // room for 105x105
-  Picture dialogSaveArea;       // room for the Info panel's rectangle
+  Picture dialogSaveArea;       // room for the Info panel, 261x171
   bool running = false;         // start-up is over: failures now show a message box
 };
 extern EditorFrame frame;
-// The Info panel's saved rectangle reaches past the panel (x 190..449) to
-// hold a free-memory figure of twelve digits.
-constexpr int kInfoSaveRight = 461;
 void ResetEditorFrame();        // as at program start (tests)
 
 // Runs the editor: start-up, then the main loop; never returns normally.

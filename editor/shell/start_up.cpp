@@ -55,7 +55,7 @@ static void AskAboutMissingIndex() {
 
 static void AllocateBlocks() {
   outlineTable = new OutlineTable();
-  ReservePicture(frame.dialogSaveArea, kInfoSaveRight - 190 + 1, 171);
+  ReservePicture(frame.dialogSaveArea, 261, 171);
   ReservePicture(currentItem.cursorImage, 105, 105);
   ReservePicture(frame.cursorBackground, 105, 105);
   ReservePicture(pointer.background, kSpriteWidth, kSpriteHeight);

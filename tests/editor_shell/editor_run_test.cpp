@@ -530,8 +530,7 @@ TEST(EditorRun, InfoPanelShowsAndRestoresExactly) {
                {365, 245, "0", Font::Bitmap8x8, 1, yellow}},
               green, 229, 205, 420, 266, "labels and values");
   EXPECT_GT(CountColour(info, 365, 270, 437, 277, yellow), 0) << "the free memory figure";
-  // The host's whole figure may reach past the panel; the restore below shows
-  // that nothing of it stays behind.
+  EXPECT_EQ(CountColour(info, 438, 270, 449, 277, yellow), 0) << "the figure stays in the panel";
   EXPECT_EQ(CountBeeps(ToneLog(run), 1500, 100), 1);
   std::string why;
   EXPECT_TRUE(SameImage(ReadPng(run.Path("before.png")), ReadPng(run.Path("after.png")), &why)) << why;
