@@ -1,6 +1,6 @@
 // What the drawing tools show, through the editor itself: the line tool's
 // and the line eraser's prompts, the rubber band's rounding, the picker's
-// band and the rotation dialog's headings.
+// band and the rotation dialog's headings, and a placed text's picture.
 #include "tests/editor_files/editor_run.h"
 
 using namespace editor_run;
@@ -64,6 +64,22 @@ TEST(Screens, PickerBandAndRotationDialogTexts) {
   EXPECT_TEXT(rotation, 260, 455, "Symbol # 1", kLightCyan);
   EXPECT_EQ(PixelAt(rotation, 230, 70), kRed);     // the ROTATE heading's face
   EXPECT_EQ(PixelAt(rotation, 320, 70), Rgb(0, 170, 0));
+}
+
+// The picture a placed text leaves is the text as the redraw draws it from
+// its record, pixel for pixel.
+TEST(Screens, PlacedTextCoincidesWithItsRedraw) {
+  const std::string toBar = "move 560 15\nwait 300\n";
+  RunResult run = RunKirv(PlaceText("ab12", 100, 200) + toBar + Snap("placed.png") + Click(300, 300) +
+                          UndoButton() + toBar + Snap("redrawn.png"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const PngImage placed = Shot(run, "placed.png"), redrawn = Shot(run, "redrawn.png");
+  int differ = 0;
+  for (int y = 32; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) differ += !(PixelAt(placed, x, y) == PixelAt(redrawn, x, y));
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(CountColour(redrawn, 103, 198, 130, 206, kWhite), 30);
+  EXPECT_EQ(CountColour(redrawn, 0, 32, 639, 197, kWhite), 0);
 }
 
 }  // namespace
