@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "tests/editor_files/editor_run.h"
 #include "tests/support/paths.h"
 #include "tests/support/png_image.h"
 #include "tests/support/program_runner.h"
@@ -390,6 +391,11 @@ TEST(EditorFlow, DamagedLibraryStopsAtStartUpWithAMessage) {
     EXPECT_GT(CountColour(shot, 136, 152, 639, 159, kWhite), 20) << c.what;
     EXPECT_EQ(CountColour(shot, 0, 0, 639, 71, kWhite), 0) << c.what;
     EXPECT_EQ(CountOf(Tones(run), 500), 1) << c.what;
+    // The second line stands at text column 18; the missing file's name at column 28.
+    EXPECT_TRUE(editor_run::TextShown(shot, 136, 152, "Please Correct..... Any Key to Continue", kWhite)) << c.what;
+    if (std::string(c.what) == "missing file") {
+      EXPECT_TRUE(editor_run::TextShown(shot, 216, 72, "Can Not Find GONE.SCR", kWhite));
+    }
   }
 }
 
