@@ -45,8 +45,8 @@ void ResetScreen() {
 
 void ShowCoordinates(int16_t x, int16_t y) {
   SetFont(Font::Stroked, 4);
-  // From row 4: the digits' top row lies on the row they are written at,
-  // and it must be wiped as well.
+  // The small font leaves two rows above its letters: the wipe from row 5
+  // takes the whole of both lines of digits.
   SetFillColour(6);
   Bar(21, 5, 45, 23);
   SetColour(readoutColour);
