@@ -31,28 +31,14 @@ Text Columns(const Element& e, int first, int width) {
   return Text(v.substr(start, static_cast<size_t>(width)));
 }
 
-void DrawProgressBox() {
-  BevelBox(190, 180, 259, 109, 15, 7, 8, false);
-  BevelBox(200, 190, 239, 89, 8, 4, 15, false);
-  BevelBox(218, 235, 200, 15, 8, 0, 7, false);
+void DrawPrintProgressBox() {
+  DrawProgressBox(180, 109);
   SetFont(Font::Stroked, 6);
   SetColour(11);
   OutTextXY(208, 195, "% OF PRINTING COMPLETED");
-  SetFont(Font::Stroked, 4);
-  SetColour(14);
-  OutTextXY(214, 223, "0%");
-  OutTextXY(264, 223, "25%");
-  OutTextXY(314, 223, "50%");
-  OutTextXY(364, 223, "75%");
-  OutTextXY(408, 223, "100%");
   SetFont(Font::Stroked, 5);
   SetColour(13);
   OutTextXY(232, 255, "Hit Esc to Stop Printing");
-}
-
-void DrawProgress(int i, int total) {
-  int e = 222 + (195 * i) / total;   // int holds 195 * 500 comfortably
-  Bar(220, 237, e, 248);
 }
 
 void TakeKey(uint8_t& lastKey) {
@@ -77,7 +63,7 @@ bool PrintDrawing(std::string& problem) {
   int16_t i = 1;
   uint8_t lastKey = 0;
   do {
-    DrawProgress(i, schematic.count);
+    FillProgressBar(i, schematic.count);
     const Element& e = schematic.elements[i];
     if (IsTextRecord(e)) {
       PrintTextElement(e);
@@ -104,7 +90,7 @@ bool PrintCatalogue(std::string& problem) {
   PrintTextAt(130, 30, "Symbols numbered as in the Sym_scr.IDX File");
   do {
     ++i;
-    DrawProgress(i, total);
+    FillProgressBar(i, total);
     ShortString<20> name = SymbolNameOf(i);
     int16_t j = PrintableSymbol(name.View());
     int halfWidth = 0, halfHeight = 0;
@@ -170,7 +156,7 @@ void PrintJob(std::string_view printMode) {
   }
   Picture saved;
   GetImage(190, 180, 450, 290, saved);
-  DrawProgressBox();
+  DrawPrintProgressBox();
 
   ClearPrinterFailure();
   ResetPrinter();

@@ -161,21 +161,12 @@ LibraryProblem LoadSymbolOutline(int16_t k) {
 // ---- The start-up build ------------------------------------------------------------
 
 void BuildSymbolTable() {
-  BevelBox(190, 150, 259, 130, 15, 7, 8, false);
-  BevelBox(200, 160, 239, 110, 8, 4, 15, false);
-  BevelBox(218, 235, 200, 15, 8, 0, 7, false);
+  DrawProgressBox(150, 130);
   SetFont(Font::Stroked, 6);
   SetColour(11);
   OutTextXY(212, 170, "   ....PLEASE WAIT....");
   SetColour(10);
   OutTextXY(212, 195, "Building a symbol table");
-  SetFont(Font::Stroked, 4);
-  SetColour(14);
-  OutTextXY(214, 223, "0%");
-  OutTextXY(264, 223, "25%");
-  OutTextXY(314, 223, "50%");
-  OutTextXY(364, 223, "75%");
-  OutTextXY(408, 223, "100%");
 
   ReadSymbolIndex();
   outlineTable->total = 0;
@@ -183,7 +174,7 @@ void BuildSymbolTable() {
   const int n = symbolIndex.count;
   for (int i = 1; i <= n; ++i) {
     currentItem.symbolName = NameOfEntry(symbolIndex.entries[i].View());
-    Bar(220, 237, 222 + (195 * i) / n, 248);
+    FillProgressBar(i, n);
     StopOn(LoadSymbolOutline(static_cast<int16_t>(i)));
   }
 

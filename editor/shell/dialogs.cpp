@@ -139,6 +139,24 @@ void MessageBox(std::string_view line1, std::string_view line2) {
   PutImage(x, y, saved, PutMode::Copy);
 }
 
+void DrawProgressBox(int top, int height) {
+  BevelBox(190, top, 259, height, 15, 7, 8, false);
+  BevelBox(200, top + 10, 239, height - 20, 8, 4, 15, false);
+  BevelBox(218, 235, 200, 15, 8, 0, 7, false);
+  SetFont(Font::Stroked, 4);
+  SetColour(14);
+  OutTextXY(214, 223, "0%");
+  OutTextXY(264, 223, "25%");
+  OutTextXY(314, 223, "50%");
+  OutTextXY(364, 223, "75%");
+  OutTextXY(408, 223, "100%");
+}
+
+void FillProgressBar(int i, int total) {
+  if (total <= 0) return;
+  Bar(220, 237, 222 + (195 * i) / total, 248);   // int holds 195 x 500
+}
+
 void SetColourRegister(int reg, int red, int green, int blue) {
   if (reg < 0 || reg > 255) return;
   // The display takes 6 bits a component.

@@ -21,5 +21,13 @@ bool TextPrompt(int limit, std::string_view initialText);
 // the panel comes back. The pointer is left hidden. Lines are cut to fit.
 void MessageBox(std::string_view line1, std::string_view line2);
 
+// The progress box of the long jobs (the symbol table build, the print job):
+// two bevelled boxes from (190, top), `height` high, the bar's trough and its
+// 0%..100% marks; the caller adds its own texts. FillProgressBar fills the
+// bar for item i of total in the current fill colour, reaching x = 417 with
+// the last item.
+void DrawProgressBox(int top, int height);
+void FillProgressBar(int i, int total);
+
 void SetColourRegister(int reg, int red, int green, int blue);
 void ReadColourRegister(int reg, int& red, int& green, int& blue);
