@@ -168,6 +168,11 @@ const KeyCase kKeyCases[] = {
     {"left button", "wait 20\nclick left\n", 133},
     {"right button", "wait 20\nclick right\n", 132},
     {"motion wins over a button", "wait 20\ndown left\nmoveby 0 -8\nwait 300\nup left\n", 128},
+    {"the middle button alone is no code", "wait 20\nclick middle\nwait 100\nkey z\n", 'z'},
+    {"both buttons together are no code",
+     "wait 20\ndown left\ndown right\nwait 100\nkey z\nwait 100\nup left\nup right\n", 'z'},
+    {"16 pixels down and right are no motion", "wait 20\nmoveby 16 16\nwait 50\nkey z\n", 'z'},
+    {"7 pixels up and left are no motion", "wait 20\nmoveby -7 -7\nwait 50\nkey z\n", 'z'},
 };
 
 class KeyReaderTest : public ShellTest, public ::testing::WithParamInterface<KeyCase> {};
