@@ -5,6 +5,7 @@
 // upper case at the end. A field ended by W carries that many data bytes.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include "platform/pcl_render_state.h"
 
 namespace {
@@ -394,7 +395,19 @@ PclRenderer* PclOpen(PclOutputKind kind, const std::string& target, std::string&
   return r;
 }
 
+bool PclSpendWork(PclRenderer& r, int64_t cost) {
+  if (cost > r.workCredit) {
+    r.overdrawn = true;
+    return false;
+  }
+  r.workCredit -= cost;
+  return true;
+}
+
 void PclFeed(PclRenderer* r, const uint8_t* bytes, size_t count) {
+  constexpr int64_t kCreditCeiling = INT64_MAX / 2;
+  int64_t bought = static_cast<int64_t>(std::min<size_t>(count, kCreditCeiling / kPclWorkPerByte)) * kPclWorkPerByte;
+  r->workCredit = std::min(kCreditCeiling, r->workCredit + bought);
   size_t i = 0;
   while (i < count) {
     if (r->parse == PclParse::Data) {
@@ -420,6 +433,10 @@ bool PclFinish(PclRenderer* r, std::string& error) {
   bool ok = PclOutputClose(*r, error);
   if (ok && !r->outputError.empty()) {
     error = r->outputError;
+    ok = false;
+  }
+  if (ok && r->overdrawn) {
+    error = "the stream asks for far more drawing than its size allows; some of its marks were left out";
     ok = false;
   }
   return ok;

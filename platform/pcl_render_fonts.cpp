@@ -109,6 +109,7 @@ void DrawGlyph(PclRenderer& r, const PclFont& f, const PclGlyph& g) {
   int stride = (g.width + 7) / 8;
   if (stride == 0) return;
   int rows = std::min<int>(g.height, static_cast<int>(g.bits.size()) / stride);
+  if (!PclSpendWork(r, static_cast<int64_t>(rows) * g.width)) return;
   int cx = static_cast<int>(std::floor(r.cursorX + 0.5));
   int cy = static_cast<int>(std::floor(r.cursorY + 0.5));
   for (int row = 0; row < rows; ++row) {

@@ -187,6 +187,8 @@ void PclFillRect(PclRenderer& r, int pattern) {
   int top = std::max(y0 + r.topMarginDots, 0);
   int bottom = std::min(y0 + h + r.topMarginDots, p.height) - 1;
   if (left > right || top > bottom) return;
+  int64_t rows = bottom - top + 1, across = right - left + 1;
+  if (!PclSpendWork(r, rows * (pattern == 0 || pattern == 1 ? across / 8 + 1 : across))) return;
   int inset = Inset(r);
   for (int py = top; py <= bottom; ++py) {
     if (pattern == 0 || (pattern == 2 && r.shading >= 100)) {
@@ -239,6 +241,7 @@ void PclRasterRow(PclRenderer& r, const uint8_t* bytes, int count) {
   const Step along = kAlong[r.orientation], adv = kAdvance[r.orientation];
   int ox = Round(r.rasterX) + adv.x * r.rasterRow * s;
   int oy = Round(r.rasterY) + adv.y * r.rasterRow * s;
+  if (!PclSpendWork(r, len + static_cast<int64_t>(dots) * s * s)) dots = 0;
   for (int j = 0; j < dots; ++j) {
     if (!row[j >> 3]) { j |= 7; continue; }
     if (!((row[j >> 3] >> (7 - (j & 7))) & 1)) continue;

@@ -13,6 +13,12 @@ constexpr int64_t kPclFontBudget = 8 << 20;    // bytes of glyph data in all sof
 constexpr int kPclMaxGlyphBytes = 65536;       // one character, continuations included
 constexpr int kPclMaxPages = 2000;             // pages one stream may produce
 constexpr int kPclCursorStack = 20;
+// Drawing is paid for by the input: every byte fed buys kPclWorkPerByte dot
+// operations, and a stream starts with kPclBaseWork (a few full pages), so
+// a short stream of huge fills or giant characters cannot keep the
+// interpreter busy for minutes. A drawing it cannot pay for is left out.
+constexpr int64_t kPclBaseWork = 16LL * kPclPaperWidth * kPclPaperLength;
+constexpr int64_t kPclWorkPerByte = 256;
 
 // A character as downloaded: its dots in the physical orientation of the
 // font (rows along the raster scan), placed by offsets from the reference point.
@@ -59,6 +65,8 @@ struct PclRenderer {
   std::vector<PclPage> pages;        // Memory: finished pages
   void* pdfSurface = nullptr;        // cairo_surface_t* for Pdf
   std::string outputError;
+  int64_t workCredit = kPclBaseWork;  // dot operations still paid for
+  bool overdrawn = false;            // a drawing was left out for want of credit
 
   // ---- parser
   PclParse parse = PclParse::Text;
@@ -109,6 +117,11 @@ struct PclRenderer {
   PclFontRequest primary, secondary;
   bool secondaryActive = false;
 };
+
+// pcl_render.cpp
+// Takes `cost` dot operations from the credit; false (and nothing taken)
+// when the stream has not paid for them: the caller draws nothing.
+bool PclSpendWork(PclRenderer& r, int64_t cost);
 
 // pcl_render_page.cpp
 void PclStartPage(PclRenderer& r);

@@ -215,6 +215,44 @@ TEST(PclRender, MalformedStreamsNeverCrashAndStayBounded) {
   }
 }
 
+// A few bytes may ask for a page's worth of dots again and again; the
+// interpreter draws what the stream's size pays for, leaves the rest out and
+// says so, instead of working for minutes.
+TEST(PclRender, AShortStreamCannotBuyEndlessDrawing) {
+  std::string header64(64, '\0');
+  header64[15] = 21;   // symbol set 8U
+  header64[17] = 72;   // pitch 18 dots
+  std::string giant = std::string("\x04\x00\x0e\x01\x00\x00\x00\x00\x00\x00\x40\x00\x00\x10\x00\x48", 16) +
+                      std::string(2048 * 16, '\xff');   // 16384 dots wide, 16 rows
+  struct Case { const char* what; std::string bytes; int inkX, inkY; };   // a dot that is paid for
+  const std::vector<Case> cases = {
+      {"full-page fills", Esc("*c32767A") + Esc("*c32767B") + [] {
+         std::string s;
+         for (int i = 0; i < 2000; ++i) s += Esc("*c0P");
+         return s;
+       }(), 1000, 1000},
+      {"giant characters", Esc("*c1D") + Esc(")s64W") + header64 + Esc("*c65E") + Esc("(s" + std::to_string(giant.size()) + "W") +
+                               giant + Esc("(1X") + std::string(5000, 'A'), 1000, 195},
+      {"expanding raster rows", Esc("*t75R") + Esc("*b1M") + Esc("*r1A") + [] {
+         std::string s;
+         for (int i = 0; i < 2000; ++i) s += Esc("*b32W") + std::string(32, '\xff');
+         return s;
+       }(), 1000, 1000},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    PclRenderer* r = PclOpen(PclOutputKind::Memory, "", error, 2);
+    ASSERT_NE(r, nullptr);
+    PclFeed(r, reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
+    EXPECT_FALSE(PclFinish(r, error)) << c.what;
+    EXPECT_NE(error.find("left out"), std::string::npos) << c.what << ": " << error;
+    ASSERT_EQ(PclPages(r).size(), 1u) << c.what;
+    const PclPage& page = PclPages(r)[0];
+    EXPECT_TRUE(PclPageDot(page, c.inkX, c.inkY)) << c.what << ": what was paid for is drawn";
+    PclFree(r);
+  }
+}
+
 TEST(PclRenderTool, WritesPngPagesAndAPdfAndRefusesAnUnreadableInput) {
   std::string mark = Esc("*p100X") + Esc("*p200Y") + Esc("*c300A") + Esc("*c3B") + Esc("*c0P");
   RunRequest req;
