@@ -1,0 +1,235 @@
+// The entry points the fuzz targets hand their inputs to, shared with the
+// test that replays the inputs that once crashed (tests/fuzz_corpus). Each
+// takes arbitrary bytes, runs them through the code that reads outside
+// input, and returns false when a property that must hold for every input
+// did not (a crash or a sanitizer report is the other kind of failure).
+#pragma once
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/file_utils.h"
+#include "common/text_utils.h"
+#include "editor/files/colour_settings.h"
+#include "editor/files/schematic_file.h"
+#include "editor/schematic/element_records.h"
+#include "editor/schematic/outline.h"
+#include "editor/schematic/schematic.h"
+#include "editor/schematic/symbol_library.h"
+#include "editor/shell/pointer.h"
+#include "platform/dos_files.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/pcl_render.h"
+#include "platform/script.h"
+
+namespace fuzz {
+
+// A private start directory for the targets that read files, made once per
+// process and removed at its end; every input begins with it empty.
+inline void RemoveScratch();
+inline const std::string& ScratchDirectory() {
+  // Kept until the very end: the removal at exit still needs the name.
+  static const std::string* dir = [] {
+    setenv("KIRV_DISPLAY", "headless", 1);
+    unsetenv("KIRV_SCRIPT");
+    char tmpl[] = "/tmp/kirv-fuzz-XXXXXX";
+    if (mkdtemp(tmpl) == nullptr || chdir(tmpl) != 0) std::abort();
+    DosFilesInit();
+    std::atexit(RemoveScratch);
+    return new std::string(tmpl);
+  }();
+  return *dir;
+}
+inline void RemoveScratch() {
+  std::error_code ignored;
+  std::filesystem::remove_all(ScratchDirectory(), ignored);
+}
+
+inline void EmptyScratch() {
+  ScratchDirectory();
+  std::vector<DosDirEntry> entries;
+  DosFindAll("*.*", kAttrReadOnly | kAttrHidden | kAttrSystem, entries);
+  for (const DosDirEntry& e : entries) DosDeleteFile(e.name);
+}
+
+// The editor's drawing state as at start-up, with an outline table.
+inline void FreshEditorState() {
+  ResetGraphicsState();
+  ResetInputState();
+  ResetPointerState();
+  ResetSchematicState();
+  ResetColourSettings();
+  static OutlineTable table;
+  outlineTable = &table;
+  ResetSymbolLibrary();
+}
+
+inline std::vector<uint8_t> Bytes(const uint8_t* data, size_t size) {
+  return std::vector<uint8_t>(data, data + size);
+}
+
+// ---- 1. The headless script ------------------------------------------------------
+inline bool ScriptInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  Script script;
+  int errorLine = 0;
+  std::string error;
+  if (!ParseScript(text, "/tmp", script, errorLine, error)) return errorLine >= 1 && !error.empty();
+  // The replay relies on events in time order and on none after the end.
+  int64_t previous = 0;
+  for (const ScriptEvent& e : script.events) {
+    if (e.atMs < previous || e.atMs > script.endMs) return false;
+    previous = e.atMs;
+  }
+  return true;
+}
+
+// ---- 2. The PCL interpreter --------------------------------------------------------
+// The stream arrives in pieces whose lengths the input's first byte picks,
+// since the interpreter must not care how its bytes are split.
+inline bool PclInput(const uint8_t* data, size_t size) {
+  std::string error;
+  PclRenderer* r = PclOpen(PclOutputKind::Memory, "", error, 2);
+  if (r == nullptr) return false;
+  const size_t piece = size > 0 ? size_t(data[0] % 64) + 1 : 1;
+  for (size_t at = 0; at < size; at += piece) PclFeed(r, data + at, size - at < piece ? size - at : piece);
+  PclFinish(r, error);
+  bool sound = PclPageCount(r) >= 0 && PclPages(r).size() <= 2;
+  for (const PclPage& page : PclPages(r))
+    sound = sound && page.bits.size() == size_t(page.stride) * size_t(page.height) &&
+            page.stride * 8 >= page.width;
+  PclFree(r);
+  return sound;
+}
+
+// ---- 3. The text-file line reader and the number fields ----------------------------
+// First byte: the line width; second and third: a field's column and width.
+inline bool TextLinesInput(const uint8_t* data, size_t size) {
+  if (size < 3) return true;
+  const int width = data[0];
+  const int column = data[1] % 32 + 1, fieldWidth = data[2] % 16;
+  const std::vector<uint8_t> bytes = Bytes(data + 3, size - 3);
+  TextLineReader reader;
+  StartTextLines(reader, bytes);
+  ShortString<255> line;
+  size_t lines = 0;
+  while (NextTextLine(reader, width, line)) {
+    if (line.Length() > width || ++lines > bytes.size() + 1) return false;
+    for (int c = 1; c <= line.Length(); ++c)
+      if (line.Column(c) == '\r' || line.Column(c) == '\n' || line.Column(c) == 26) return false;
+    TextToInt(line);
+    ReadNumberField(line, column, fieldWidth);
+    // A field's value is the value of its text with the spaces taken out.
+    if (fieldWidth > 0 && column <= line.Length()) {
+      const Text field(line.View().substr(size_t(column - 1), size_t(fieldWidth)));
+      if (ReadNumberField(line, column, fieldWidth) != TextToInt(StripChar('A', ' ', field))) return false;
+    }
+  }
+  return !NextTextLine(reader, width, line);   // an ended file stays ended
+}
+
+// ---- 4. The symbol library ------------------------------------------------------------
+// The input is the index, a NUL byte, then the symbol file of the index's
+// first name. Every symbol that loads is drawn in all eight orientations.
+inline bool SymbolLibraryInput(const uint8_t* data, size_t size) {
+  EmptyScratch();
+  FreshEditorState();
+  const uint8_t* split = static_cast<const uint8_t*>(std::memchr(data, 0, size));
+  const uint8_t* end = data + size;
+  DosWriteFile("sym_scr.idx", std::vector<uint8_t>(data, split ? split : end));
+  if (!LoadSymbolIndex().message.empty()) return true;
+  DosWriteFile(SymbolNameOf(1).Str() + ".scr", std::vector<uint8_t>(split ? split + 1 : end, end));
+  int16_t loaded = 0;
+  while (loaded < symbolIndex.count && LoadSymbolOutline(int16_t(loaded + 1)).message.empty()) ++loaded;
+  if (outlineTable->total > kOutlineSlots) return false;
+  static const int kPlaces[][2] = {{-99, -99}, {300, 200}, {630, 470}};
+  for (int16_t k = 1; k <= loaded; ++k)
+    for (const char o : std::string_view("RULDruld"))
+      for (const auto& p : kPlaces) {
+        SetColour(15);
+        DrawSymbol(p[0], p[1], k, o, 0);
+        DrawSymbol(p[0], p[1], k, o, 28);   // the picker's cells centre the origin
+      }
+  return true;
+}
+
+// ---- 5. A schematic file, loaded and redrawn -------------------------------------------
+// The fixed library: one symbol of each primitive and a filled one.
+inline void WriteFixedLibrary() {
+  auto write = [](const std::string& name, const std::string& text) {
+    DosWriteFile(name, std::vector<uint8_t>(text.begin(), text.end()));
+  };
+  write("sym_scr.idx", "0001RES\r\n0002CAP\r\n0003GND\r\n");
+  write("RES.scr", "05 10\r\nL  0 -10  0 -6\r\nL -3 -6  3 -6\r\nL -3  6  3  6\r\nL  0  6  0 10\r\n");
+  write("CAP.scr", "06 06\r\nA  0  0  0 18006\r\nL -6  0  6  0\r\nC  3  3  2\r\n");
+  write("GND.scr", "08 08\r\nC  0  0  8\r\nL -8  0  8  0\r\nF  2  2\r\n");
+}
+
+inline bool LoadFixedLibrary() {
+  if (!LoadSymbolIndex().message.empty()) return false;
+  for (int16_t k = 1; k <= symbolIndex.count; ++k)
+    if (!LoadSymbolOutline(k).message.empty()) return false;
+  return true;
+}
+
+inline std::vector<uint8_t> Framebuffer() {
+  const uint8_t* fb = FramebufferData();
+  return std::vector<uint8_t>(fb, fb + kScreenWidth * kScreenHeight);
+}
+
+// The file is loaded as File/Load does; the saved bytes, loaded again,
+// must give the same records and the same picture.
+inline bool SchematicInput(const uint8_t* data, size_t size) {
+  EmptyScratch();
+  FreshEditorState();
+  WriteFixedLibrary();
+  if (!LoadFixedLibrary()) return false;
+  DosWriteFile("FUZZ.KRV", Bytes(data, size));
+  // A file that Load refuses answers with a message box, which waits for a
+  // person; those files are told apart here with the same rules.
+  static Element lines[kMaxElements];
+  int count = 0;
+  bool truncated = false;
+  if (ReadTextLines("FUZZ.KRV", 22, lines, kMaxElements, count, truncated) != 0) return false;
+  if (truncated) return true;
+  for (int i = 0; i < count; ++i) {
+    if (ElementKind(lines[i]) != ElementKindValue::Symbol) continue;
+    bool known = false;
+    for (int16_t k = 1; k <= symbolIndex.count; ++k) known = known || SymbolNameOf(k) == RecordSymbolName(lines[i]);
+    if (!known) return true;
+  }
+  if (!LoadSchematic("FUZZ.KRV") || schematic.count != count) return false;
+  // The redraw clears the drawing area only; a symbol reaching into the
+  // bar above would leave its marks there for the next redraw to fill around.
+  ClearScreen(0);
+  RedrawSchematic();
+  const std::vector<uint8_t> picture = Framebuffer();
+  const std::vector<uint8_t> saved = SchematicFileBytes();
+  DosWriteFile("AGAIN.KRV", saved);
+  if (!LoadSchematic("AGAIN.KRV")) return false;
+  ClearScreen(0);
+  RedrawSchematic();
+  return SchematicFileBytes() == saved && Framebuffer() == picture;
+}
+
+// ---- 6. The colour settings file ---------------------------------------------------------
+inline bool ColourConfigInput(const uint8_t* data, size_t size) {
+  EmptyScratch();
+  FreshEditorState();
+  DosWriteFile("kirv.cfg", Bytes(data, size));
+  ApplyColourConfig();
+  for (int reg = 0; reg < 256; ++reg) {
+    int r, g, b;
+    GetDacRegister(reg, r, g, b);
+    if (r < 0 || r > 63 || g < 0 || g > 63 || b < 0 || b > 63) return false;
+  }
+  return buttonTextColour <= 15;
+}
+
+}  // namespace fuzz
