@@ -64,7 +64,7 @@ char AskForDrive() {
 int CopyDistribution(const std::string& dosDir, std::string& failed) {
   std::vector<DosDirEntry> files;
   if (!DosFindAll("*.*", kAttrReadOnly | kAttrArchive, files)) {
-    failed = ".";
+    failed.assign(1, '.');
     return 5;
   }
   for (const DosDirEntry& f : files) {

@@ -157,7 +157,7 @@ void DosFilesInit() {
   dos.initialised = true;
   const char* home = getenv("HOME");
   if (home && *home) dos.driveRoot[2] = CanonicalHostDir(home);
-  dos.driveRoot[3] = "/";
+  dos.driveRoot[3].assign(1, '/');
   // KIRV_DRIVES=C=/dir,E=/media/usb: each listed letter gets its directory.
   if (const char* list = getenv("KIRV_DRIVES")) {
     std::string s = list;

@@ -71,7 +71,7 @@ void Highlight(int n, int y) {
 }
 
 std::string FreeSpaceText() {
-  int64_t bytes = DosFreeSpace(currentPath.Column(1));
+  int64_t bytes = DosFreeSpace(currentPath.Empty() ? 'C' : currentPath.chars[0]);
   return "Free Space: " + std::to_string(bytes / 1024) + "k";
 }
 
