@@ -171,6 +171,28 @@ TEST(PrintJobRun, CatalogueFeedsAPageAfterEvery108Symbols) {
   EXPECT_TRUE(secondPage);
 }
 
+// The progress box while a long drawing prints: its boxes, the trough with
+// the bar part way along, the marks and the two lines of text.
+TEST(PrintJobRun, ProgressBoxShowsTheBarGrowingWhilePrinting) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 480; ++i) texts.push_back("T  40 " + RightJustify(IntToText(40 + i % 400), 3, ' ').Str() + " X           ");
+  std::string printThenLook = "move 295 204\nwait 200\ndown left\nwait 100\nup left\nwait 250\n" + Snap("mid.png") +
+                              "wait 2000\n";
+  RunResult run = RunKirv(Load() + PrintButton() + printThenLook + Yes(), {{"AMP.krv", Lines(texts)}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  PngImage shot = Shot(run, "mid.png");
+  constexpr Rgb kBarBlue(85, 85, 255);
+  EXPECT_EQ(PixelAt(shot, 195, 250), kGrey);    // the outer box
+  EXPECT_EQ(PixelAt(shot, 205, 230), kRed);     // the inner box
+  EXPECT_EQ(PixelAt(shot, 225, 242), kBarBlue); // the bar has started
+  EXPECT_EQ(PixelAt(shot, 414, 242), kBlack);   // and is not yet full
+  EXPECT_GE(CountColour(shot, 208, 195, 430, 210, kLightCyan), 40);   // "% OF PRINTING COMPLETED"
+  EXPECT_GE(CountColour(shot, 214, 223, 232, 232, kYellow), 5);       // "0%"
+  EXPECT_GE(CountColour(shot, 408, 223, 434, 232, kYellow), 5);       // "100%"
+  EXPECT_GE(CountColour(shot, 232, 255, 420, 268, kEdge), 30);        // "Hit Esc to Stop Printing"
+  EXPECT_EQ(Sent(run).size(), kSetUp.size() + 3 * 480 + 1);   // all printed, then ejected
+}
+
 TEST(PrintJobRun, EscStopsTheJobAfterTheElementBeingPrinted) {
   std::vector<std::string> texts;
   for (int i = 0; i < 5; ++i) texts.push_back("T  40 " + std::to_string(100 + 20 * i) + " TEXT" + std::to_string(i) + "       ");
