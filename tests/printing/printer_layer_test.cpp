@@ -33,6 +33,16 @@ TEST_F(CaptureTest, FrameOfABoxGrowsByItsThicknessToTheRightAndDown) {
                              "*p110X", "*p20Y", "*c52B", "*c2A", "*c0P"}));
 }
 
+// Sums and differences wrap as 16-bit numbers: 32000 - (-32000) is -1536,
+// 32000 - (-32000) + 3 is -1533.
+TEST_F(CaptureTest, FrameArithmeticWrapsAtSixteenBits) {
+  PrintFrame(-32000, 32000, 32000, -32000, 3);
+  EXPECT_EQ(Captured(), Esc({"*p-32000X", "*p32000Y", "*c-1536A", "*c3B", "*c0P",
+                             "*c1539B", "*c3A", "*c0P",
+                             "*p-32000X", "*p-32000Y", "*c-1533A", "*c3B", "*c0P",
+                             "*p32000X", "*p32000Y", "*c1539B", "*c3A", "*c0P"}));
+}
+
 TEST_F(CaptureTest, TextGoesOutByteForByteAfterTheCursorAndNegativeValuesKeepTheirSign) {
   std::string text("A\x1b" "E\x0c\x00\x1a\xff", 7);
   PrintTextAt(-5, 663, text);
