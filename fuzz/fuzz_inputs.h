@@ -6,6 +6,7 @@
 #pragma once
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,8 @@
 #include "common/text_utils.h"
 #include "editor/files/colour_settings.h"
 #include "editor/files/schematic_file.h"
+#include "editor/printing/printer.h"
+#include "editor/printing/symbol_raster.h"
 #include "editor/schematic/element_records.h"
 #include "editor/schematic/outline.h"
 #include "editor/schematic/schematic.h"
@@ -135,16 +138,19 @@ inline bool TextLinesInput(const uint8_t* data, size_t size) {
 }
 
 // ---- 4. The symbol library ------------------------------------------------------------
-// The input is the index, a NUL byte, then the symbol file of the index's
-// first name. Every symbol that loads is drawn in all eight orientations.
+// The input's first two bytes give the index's length (low byte first); the
+// index follows, then the symbol file of the index's first name. Every
+// symbol that loads is drawn in all eight orientations.
 inline bool SymbolLibraryInput(const uint8_t* data, size_t size) {
   EmptyScratch();
   FreshEditorState();
-  const uint8_t* split = static_cast<const uint8_t*>(std::memchr(data, 0, size));
+  if (size < 2) return true;
+  const size_t indexLength = std::min(size - 2, size_t(data[0] | data[1] << 8));
+  const uint8_t* split = data + 2 + indexLength;
   const uint8_t* end = data + size;
-  DosWriteFile("sym_scr.idx", std::vector<uint8_t>(data, split ? split : end));
+  DosWriteFile("sym_scr.idx", std::vector<uint8_t>(data + 2, split));
   if (!LoadSymbolIndex().message.empty()) return true;
-  DosWriteFile(SymbolNameOf(1).Str() + ".scr", std::vector<uint8_t>(split ? split + 1 : end, end));
+  DosWriteFile(SymbolNameOf(1).Str() + ".scr", std::vector<uint8_t>(split, end));
   int16_t loaded = 0;
   while (loaded < symbolIndex.count && LoadSymbolOutline(int16_t(loaded + 1)).message.empty()) ++loaded;
   if (outlineTable->total > kOutlineSlots) return false;
@@ -230,6 +236,43 @@ inline bool ColourConfigInput(const uint8_t* data, size_t size) {
     if (r < 0 || r > 63 || g < 0 || g > 63 || b < 0 || b > 63) return false;
   }
   return buttonTextColour <= 15;
+}
+
+// ---- 7. A symbol's raster file, printed -------------------------------------------------
+// The first byte picks one of three symbols (their boxes differ, so their
+// raster files do); the rest is its ".ptr" file, printed in all eight
+// orientations to a printer that takes every byte.
+inline bool SymbolRasterInput(const uint8_t* data, size_t size) {
+  static const bool printer = [] {
+    setenv("KIRV_PRINTER", "/dev/null", 1);
+    unsetenv("KIRV_PRINTER_STATUS");
+    int error = 0;
+    return OpenPrinterDevice(error);
+  }();
+  if (!printer || size < 1) return printer;
+  EmptyScratch();
+  FreshEditorState();
+  ClearPrinterFailure();
+  auto write = [](const std::string& name, const std::string& text) {
+    DosWriteFile(name, std::vector<uint8_t>(text.begin(), text.end()));
+  };
+  write("sym_scr.idx", "0001RES\r\n0002CAP\r\n0003GND\r\n");
+  write("RES.scr", "16  4\r\nL-16  0 16  0\r\n");
+  write("CAP.scr", "12  8\r\nL-12  0 12  0\r\n");
+  write("GND.scr", " 8  8\r\nC  0  0  8\r\n");
+  if (!LoadFixedLibrary()) return false;
+  static const char* const kNames[] = {"RES", "CAP", "GND"};
+  const std::string name = kNames[data[0] % 3];
+  DosWriteFile(name + ".ptr", Bytes(data + 1, size - 1));
+  for (int job = 0; job < 2; ++job) {   // read afresh, then kept by a print job
+    if (job == 1) StartRasterJob();
+    for (const char o : std::string_view("RULDruld")) {
+      std::string problem;
+      PrintSymbolRaster(300, 200, name, o, problem);
+    }
+  }
+  EndRasterJob();
+  return true;
 }
 
 }  // namespace fuzz

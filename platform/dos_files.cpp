@@ -94,6 +94,8 @@ static bool FindHostEntry(const std::string& hostDir, const std::string& part, b
 // "." and ".." resolved. False for a malformed drive prefix.
 static bool ParseDosPath(const std::string& path, int& drive, std::vector<std::string>& parts) {
   EnsureInit();
+  // The host would end the name at a NUL byte and reach another entry.
+  if (path.find('\0') != std::string::npos) return false;
   std::string rest = path;
   drive = dos.currentDrive;
   if (rest.size() >= 2 && rest[1] == ':') {

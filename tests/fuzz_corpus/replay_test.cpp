@@ -28,6 +28,7 @@ const Target kTargets[] = {
     {"symbol_library", fuzz::SymbolLibraryInput},
     {"schematic", fuzz::SchematicInput},
     {"colour_config", fuzz::ColourConfigInput},
+    {"symbol_raster", fuzz::SymbolRasterInput},
 };
 
 std::vector<std::string> InputsIn(const std::string& dir) {
