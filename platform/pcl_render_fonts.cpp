@@ -16,6 +16,12 @@
 namespace {
 
 int U16(const uint8_t* d) { return d[0] << 8 | d[1]; }
+
+int64_t InkOf(const uint8_t* bytes, size_t count) {
+  int64_t n = 0;
+  for (size_t i = 0; i < count; ++i) n += __builtin_popcount(bytes[i]);
+  return n;
+}
 int S16(const uint8_t* d) { return static_cast<int16_t>(static_cast<uint16_t>(d[0] << 8 | d[1])); }
 
 PclFont* FindFont(PclRenderer& r, int id) {
@@ -109,12 +115,17 @@ void DrawGlyph(PclRenderer& r, const PclFont& f, const PclGlyph& g) {
   int stride = (g.width + 7) / 8;
   if (stride == 0) return;
   int rows = std::min<int>(g.height, static_cast<int>(g.bits.size()) / stride);
-  if (!PclSpendWork(r, static_cast<int64_t>(rows) * g.width)) return;
+  // Blank bytes are passed over eight dots at a time; each dot set costs one.
+  if (!PclSpendWork(r, static_cast<int64_t>(rows) * stride + g.ink)) return;
   int cx = static_cast<int>(std::floor(r.cursorX + 0.5));
   int cy = static_cast<int>(std::floor(r.cursorY + 0.5));
   for (int row = 0; row < rows; ++row) {
     const uint8_t* bits = g.bits.data() + static_cast<size_t>(row) * stride;
     for (int c = 0; c < g.width; ++c) {
+      if (!bits[c >> 3]) {
+        c |= 7;
+        continue;
+      }
       if (!((bits[c >> 3] >> (7 - (c & 7))) & 1)) continue;
       int px = g.leftOffset + c, py = row - g.topOffset;   // on the paper, from the reference point
       int dx = px, dy = py;
@@ -157,6 +168,7 @@ void PclInitBuiltinFont(PclFont& f) {
         g.bits[static_cast<size_t>(2 * y + k) * 2 + 1] = static_cast<uint8_t>(wide & 0xFF);
       }
     }
+    g.ink = InkOf(g.bits.data(), g.bits.size());
   }
 }
 
@@ -227,6 +239,7 @@ void PclCharacterData(PclRenderer& r, const uint8_t* d, int n) {
     int take = std::clamp(n - 2, 0, std::max(room, 0));
     if (r.fontBytes + take > kPclFontBudget) return;
     g->bits.insert(g->bits.end(), d + 2, d + 2 + take);
+    g->ink += InkOf(d + 2, static_cast<size_t>(take));
     f->bytes += take;
     r.fontBytes += take;
     return;
@@ -259,6 +272,7 @@ void PclCharacterData(PclRenderer& r, const uint8_t* d, int n) {
   g.height = static_cast<uint16_t>(height);
   g.deltaX = static_cast<int16_t>(S16(d + 14));
   g.bits = std::move(bits);
+  g.ink = InkOf(g.bits.data(), g.bits.size());
   f->bytes += static_cast<int64_t>(g.bits.size());
   r.fontBytes += static_cast<int64_t>(g.bits.size());
   if (cls == 1) {

@@ -28,6 +28,7 @@ struct PclGlyph {
   uint16_t width = 0, height = 0;
   int16_t deltaX = 0;                // quarter dots (proportional fonts)
   std::vector<uint8_t> bits;         // rows of (width + 7) / 8 bytes; may be short
+  int64_t ink = 0;                   // dots set in `bits`: what printing it costs
 };
 
 struct PclFont {

@@ -251,6 +251,13 @@ TEST(PclRender, AShortStreamCannotBuyEndlessDrawing) {
     EXPECT_TRUE(PclPageDot(page, c.inkX, c.inkY)) << c.what << ": what was paid for is drawn";
     PclFree(r);
   }
+  // Plain text pays for itself however long it runs: 200 full lines of
+  // characters in the built-in font, four pages, all drawn.
+  std::string text;
+  for (int line = 0; line < 200; ++line) text += std::string(130, 'M') + "\r\n";
+  int pages = 0;
+  std::vector<PclPage> printed = Render(text + "\f", &pages);   // Render expects a clean finish
+  EXPECT_EQ(pages, 4);
 }
 
 TEST(PclRenderTool, WritesPngPagesAndAPdfAndRefusesAnUnreadableInput) {
