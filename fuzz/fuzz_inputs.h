@@ -30,6 +30,7 @@
 #include "platform/input.h"
 #include "platform/pcl_render.h"
 #include "platform/script.h"
+#include "symrast/raster_builder.h"
 
 namespace fuzz {
 
@@ -242,13 +243,18 @@ inline bool ColourConfigInput(const uint8_t* data, size_t size) {
 // The first byte picks one of three symbols (their boxes differ, so their
 // raster files do); the rest is its ".ptr" file, printed in all eight
 // orientations to a printer that takes every byte.
-inline bool SymbolRasterInput(const uint8_t* data, size_t size) {
-  static const bool printer = [] {
+inline bool PrinterToNowhere() {
+  static const bool open = [] {
     setenv("KIRV_PRINTER", "/dev/null", 1);
     unsetenv("KIRV_PRINTER_STATUS");
     int error = 0;
     return OpenPrinterDevice(error);
   }();
+  return open;
+}
+
+inline bool SymbolRasterInput(const uint8_t* data, size_t size) {
+  const bool printer = PrinterToNowhere();
   if (!printer || size < 1) return printer;
   EmptyScratch();
   FreshEditorState();
@@ -272,6 +278,35 @@ inline bool SymbolRasterInput(const uint8_t* data, size_t size) {
     }
   }
   EndRasterJob();
+  return true;
+}
+
+// ---- 8. The raster builder's reading of the library -------------------------------------
+// The input as for the symbol library. SYMRAST rasterises every entry; a
+// raster it wrote for a symbol the editor also accepts must print.
+inline bool RasterBuilderInput(const uint8_t* data, size_t size) {
+  if (!PrinterToNowhere()) return false;
+  EmptyScratch();
+  FreshEditorState();
+  ClearPrinterFailure();
+  if (size < 2) return true;
+  const size_t indexLength = std::min(size - 2, size_t(data[0] | data[1] << 8));
+  const uint8_t* split = data + 2 + indexLength;
+  DosWriteFile("sym_scr.idx", std::vector<uint8_t>(data + 2, split));
+  if (ReadRasterIndex() != 0 || rasterIndex.count < 1) return true;
+  const std::string name = RasterSymbolName(1).Str();
+  DosWriteFile(name + ".scr", std::vector<uint8_t>(split, data + size));
+  for (int k = 1; k <= rasterIndex.count; ++k) {
+    std::string problem;
+    if (RasterizeSymbol(k, problem) != 0) return true;   // a file error: SYMRAST stops
+  }
+  std::vector<DosDirEntry> raster;
+  DosFindAll(name + ".ptr", kAttrReadOnly | kAttrHidden | kAttrSystem, raster);
+  if (raster.empty() || !LoadFixedLibrary()) return true;
+  for (const char o : std::string_view("RULDruld")) {
+    std::string problem;
+    if (!PrintSymbolRaster(300, 200, name, o, problem)) return false;
+  }
   return true;
 }
 

@@ -29,6 +29,7 @@ const Target kTargets[] = {
     {"schematic", fuzz::SchematicInput},
     {"colour_config", fuzz::ColourConfigInput},
     {"symbol_raster", fuzz::SymbolRasterInput},
+    {"raster_builder", fuzz::RasterBuilderInput},
 };
 
 std::vector<std::string> InputsIn(const std::string& dir) {
