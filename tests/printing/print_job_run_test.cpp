@@ -246,8 +246,7 @@ TEST(PrintJobRun, ShippedFontDownloadsAndTheMenuClosesOnARightPress) {
 
 // The png: printer: a symbol prints as the screen shows it, three dots to a
 // pixel, the screen's (0, 0) at dot (630, 330).
-TEST(PrintJobRun, PrintedSymbolsAreTheScreensAtThreeDotsAPixel) {
-  std::string drawing = Lines({"RES      R 100 200", "DIODE    U 300 100", "CAP      d 400 300"});
+void ExpectPrintIsTheScreen(const std::string& drawing, int reach = 1) {
   RunResult run = RunKirv(Load() + "move 600 10\nwait 300\n" + Snap("screen.png") + PrintButton() + PrintChoice(1) + "wait 1000\n" + Yes(),
                           {{"AMP.krv", drawing}}, {{"KIRV_PRINTER", "png:page-%02d.png"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -276,12 +275,12 @@ TEST(PrintJobRun, PrintedSymbolsAreTheScreensAtThreeDotsAPixel) {
   for (int y = 32; y < 480; ++y)
     for (int x = 0; x < 640; ++x) printedAt[y * 640 + x] = blockInk(x, y);
   int inked = 0, printed = 0, missing = 0, stray = 0;
-  for (int y = 33; y < 479; ++y) {
-    for (int x = 1; x < 639; ++x) {
+  for (int y = 32 + reach; y < 480 - reach; ++y) {
+    for (int x = reach; x < 640 - reach; ++x) {
       bool ink = screenInk(x, y), dots = printedAt[y * 640 + x];
       bool inkNear = false, dotsNear = false;
-      for (int v = -1; v <= 1; ++v)
-        for (int u = -1; u <= 1; ++u) {
+      for (int v = -reach; v <= reach; ++v)
+        for (int u = -reach; u <= reach; ++u) {
           inkNear = inkNear || screenInk(x + u, y + v);
           dotsNear = dotsNear || printedAt[(y + v) * 640 + x + u];
         }
@@ -295,6 +294,29 @@ TEST(PrintJobRun, PrintedSymbolsAreTheScreensAtThreeDotsAPixel) {
   EXPECT_GT(printed, 100);
   EXPECT_EQ(missing, 0);
   EXPECT_EQ(stray, 0);
+}
+
+TEST(PrintJobRun, PrintedSymbolsAreTheScreensAtThreeDotsAPixel) {
+  ExpectPrintIsTheScreen(Lines({"RES      R 100 200", "DIODE    U 300 100", "CAP      d 400 300"}));
+}
+
+// Every orientation of symbols that look different in each of them: the
+// eight raster orders and cursors put each where the screen has it. The
+// quarter turns draw their diagonals on the screen with steps of their own
+// and their rasters sit up to a pixel off, so ink may be two pixels away; a
+// turned or mirrored raster would be far further.
+TEST(PrintJobRun, EveryOrientationPrintsAsTheScreenShowsIt) {
+  std::vector<std::string> lines;
+  const char* names[] = {"OPAMP   ", "NPN     ", "LED     ", "SUPARROW"};
+  const std::string orientations = "RrUuLlDd";
+  for (int row = 0; row < 4; ++row) {
+    for (int k = 0; k < 8; ++k) {
+      lines.push_back(std::string(names[row]) + " " + orientations[k] + " " +
+                      RightJustify(IntToText(8 + 76 * k), 3, ' ').Str() + " " +
+                      RightJustify(IntToText(48 + 104 * row), 3, ' ').Str());
+    }
+  }
+  ExpectPrintIsTheScreen(Lines(lines), 2);
 }
 
 }  // namespace
