@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -283,7 +285,8 @@ inline bool SymbolRasterInput(const uint8_t* data, size_t size) {
 
 // ---- 8. The raster builder's reading of the library -------------------------------------
 // The input as for the symbol library. SYMRAST rasterises every entry; a
-// raster it wrote for a symbol the editor also accepts must print.
+// raster it wrote for a symbol the editor also accepts, and small enough for
+// the printer's raster matrix, must print.
 inline bool RasterBuilderInput(const uint8_t* data, size_t size) {
   if (!PrinterToNowhere()) return false;
   EmptyScratch();
@@ -303,11 +306,44 @@ inline bool RasterBuilderInput(const uint8_t* data, size_t size) {
   std::vector<DosDirEntry> raster;
   DosFindAll(name + ".ptr", kAttrReadOnly | kAttrHidden | kAttrSystem, raster);
   if (raster.empty() || !LoadFixedLibrary()) return true;
+  int halfWidth = 0, halfHeight = 0;
+  SymbolHalves(PrintableSymbol(name), halfWidth, halfHeight);
+  if (halfWidth > 29 || halfHeight > 30) return true;   // too big for the printer's matrix: the print says so
   for (const char o : std::string_view("RULDruld")) {
     std::string problem;
     if (!PrintSymbolRaster(300, 200, name, o, problem)) return false;
   }
   return true;
+}
+
+// ---- 9. Host names in the DOS view ---------------------------------------------------------
+// The input is host file names separated by NUL bytes ('/' becomes '_').
+// Every file must be listed once, under a DOS name that reaches it.
+inline bool HostNamesInput(const uint8_t* data, size_t size) {
+  const std::filesystem::path dir = ScratchDirectory();
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(e.path(), ec);
+  std::set<std::string> made;
+  const uint8_t* end = data + size;
+  for (const uint8_t* p = data; p < end && made.size() < 24;) {
+    const uint8_t* q = static_cast<const uint8_t*>(std::memchr(p, 0, size_t(end - p)));
+    if (q == nullptr) q = end;
+    std::string name(p, q);
+    for (char& c : name) c = c == '/' ? '_' : c;
+    if (!name.empty() && name != "." && name != ".." && name.size() <= 200 &&
+        std::ofstream(dir / name, std::ios::binary).good())
+      made.insert(std::filesystem::canonical(dir / name, ec).string());
+    p = q + 1;
+  }
+  DosFilesInit();
+  std::vector<DosDirEntry> entries;
+  if (!DosFindAll("*.*", kAttrReadOnly | kAttrHidden | kAttrSystem, entries)) return false;
+  std::set<std::string> reached;
+  for (const DosDirEntry& e : entries) {
+    const std::string host = DosToHostPath(e.name);
+    if (host.empty() || !reached.insert(std::filesystem::canonical(host, ec).string()).second) return false;
+  }
+  return reached == made;
 }
 
 }  // namespace fuzz

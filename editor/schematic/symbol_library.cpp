@@ -150,7 +150,10 @@ LibraryProblem LoadSymbolOutline(int16_t k) {
   }
   if (count == 0) return Problem(shown + " is empty");
   const Text header(outlineTable->lines[first].View());
-  if (!PlainNumberField(header, 1, 3) || !PlainNumberField(header, 4, 3) ||
+  // Columns 3 and 6 hold spaces (or the line ends at 6), so that the raster
+  // builder, which reads columns 1-2 and 4-5, reads the same W and H.
+  const bool laidOut = header.Column(3) == ' ' && (header.Length() < 6 || header.Column(6) == ' ');
+  if (!laidOut || !PlainNumberField(header, 1, 3) || !PlainNumberField(header, 4, 3) ||
       ReadNumberField(header, 1, 3) > 99 || ReadNumberField(header, 4, 3) > 99)
     return Problem(shown + ": the first line must give W and H (0 to 99)");
   if (count == 1) return Problem(shown + " holds no outline lines");

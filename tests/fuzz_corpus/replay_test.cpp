@@ -30,6 +30,7 @@ const Target kTargets[] = {
     {"colour_config", fuzz::ColourConfigInput},
     {"symbol_raster", fuzz::SymbolRasterInput},
     {"raster_builder", fuzz::RasterBuilderInput},
+    {"host_names", fuzz::HostNamesInput},
 };
 
 std::vector<std::string> InputsIn(const std::string& dir) {
