@@ -3,6 +3,9 @@
 // capture file (or the pages from the png: printer).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -155,6 +158,8 @@ TEST(PrintJobRun, CatalogueFeedsAPageAfterEvery108Symbols) {
   }
   EXPECT_EQ(rasters, 110);
   EXPECT_EQ(feeds, 1);
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), "text:Symbols numbered as in the Sym_scr.IDX File"), 1)
+      << "the heading is on the first page only";
   EXPECT_EQ(rastersBeforeFeed, 108);
   EXPECT_EQ(commands.back(), "E");
   // Symbol 13 starts the second row (X = 50, Y = 125): its number at (3X - 34, 3Y - 16).
@@ -232,6 +237,19 @@ TEST(PrintJobRun, FontDownloadSendsTheFileWholeBetweenItsCommands) {
   ASSERT_EQ(large.exitCode, 0) << large.err;
   EXPECT_TRUE(MessageBoxShown(Shot(large, "large.png")));
   EXPECT_TRUE(Sent(large).empty());
+}
+
+TEST(PrintJobRun, WithoutAFontFileDownloadDoesNothingAndTheMenuComesBack) {
+  std::shared_ptr<editor_run::OwnDirectory> own = MakeWorkspace({});
+  std::filesystem::remove(std::filesystem::path(own->path) / "cour07f0.sfl");
+  RunResult run = RunKirv(PrintButton() + "move 295 214\nwait 300\n" + Snap("before.png") + PrintChoice(2) +
+                              "move 295 214\nwait 300\n" + Snap("after.png") + PrintChoice(4),
+                          {}, {}, own->path);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Sent(run).empty());
+  EXPECT_EQ(CountTones(run, 500), 0);   // no low beep
+  EXPECT_EQ(CountTones(run, 800), 0);   // no file-problem beep
+  EXPECT_EQ(Shot(run, "after.png").rgb, Shot(run, "before.png").rgb);   // the same menu, no dialog
 }
 
 TEST(PrintJobRun, ShippedFontDownloadsAndTheMenuClosesOnARightPress) {
