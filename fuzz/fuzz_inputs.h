@@ -20,6 +20,7 @@
 #include "common/text_utils.h"
 #include "editor/files/colour_settings.h"
 #include "editor/files/schematic_file.h"
+#include "editor/printing/print_job.h"
 #include "editor/printing/printer.h"
 #include "editor/printing/symbol_raster.h"
 #include "editor/schematic/element_records.h"
@@ -55,6 +56,7 @@ inline const std::string& ScratchDirectory() {
 inline void RemoveScratch() {
   std::error_code ignored;
   std::filesystem::remove_all(ScratchDirectory(), ignored);
+  std::filesystem::remove(ScratchDirectory() + ".lpt", ignored);
 }
 
 inline void EmptyScratch() {
@@ -245,14 +247,17 @@ inline bool ColourConfigInput(const uint8_t* data, size_t size) {
 // The first byte picks one of three symbols (their boxes differ, so their
 // raster files do); the rest is its ".ptr" file, printed in all eight
 // orientations to a printer that takes every byte.
+// The printer writes into a capture file beside the scratch directory;
+// opening it again empties it.
+inline const std::string& CaptureFile() {
+  static const std::string* path = new std::string(ScratchDirectory() + ".lpt");
+  return *path;
+}
 inline bool PrinterToNowhere() {
-  static const bool open = [] {
-    setenv("KIRV_PRINTER", "/dev/null", 1);
-    unsetenv("KIRV_PRINTER_STATUS");
-    int error = 0;
-    return OpenPrinterDevice(error);
-  }();
-  return open;
+  setenv("KIRV_PRINTER", CaptureFile().c_str(), 1);
+  unsetenv("KIRV_PRINTER_STATUS");
+  int error = 0;
+  return OpenPrinterDevice(error);
 }
 
 inline bool SymbolRasterInput(const uint8_t* data, size_t size) {
@@ -344,6 +349,78 @@ inline bool HostNamesInput(const uint8_t* data, size_t size) {
     if (host.empty() || !reached.insert(std::filesystem::canonical(host, ec).string()).second) return false;
   }
   return reached == made;
+}
+
+// ---- 10. A schematic file, printed ----------------------------------------------------------
+// The drawing is printed element by element as the print job does, with
+// rasters SYMRAST made for the fixed library. A text read from the file
+// must not add printer commands: the stream holds as many Esc bytes as it
+// does with every text blanked.
+inline std::vector<uint8_t> PrintLoadedDrawing() {
+  PrinterToNowhere();
+  StartRasterJob();
+  for (int i = 1; i <= schematic.count; ++i) {
+    const Element& e = schematic.elements[i];
+    const Text t(e.View());
+    if (e.Column(2) == ' ' && e.Column(1) == 'T') {
+      PrintTextElement(e);
+    } else if (e.Column(2) == ' ' && (e.Column(1) == 'H' || e.Column(1) == 'V')) {
+      PrintLineElement(e);
+    } else if (ElementKind(e) == ElementKindValue::Symbol) {
+      std::string problem;
+      const Text name = StripChar('A', ' ', Text(e.View().substr(0, 8)));
+      PrintSymbolRaster(int16_t(ReadNumberField(t, 12, 3) + 210), int16_t(ReadNumberField(t, 16, 3) + 110),
+                        name.View(), e.Column(10), problem);
+    }
+  }
+  EndRasterJob();
+  std::vector<uint8_t> bytes;
+  DosReadFile(CaptureFile(), bytes);
+  return bytes;
+}
+
+inline bool PrintInput(const uint8_t* data, size_t size) {
+  EmptyScratch();
+  FreshEditorState();
+  WriteFixedLibrary();
+  // The rasters are made once; later inputs get copies of the files.
+  static std::vector<std::vector<uint8_t>> rasters;
+  static const char* const kNames[] = {"RES", "CAP", "GND"};
+  if (rasters.empty()) {
+    if (ReadRasterIndex() != 0) return false;
+    for (int k = 1; k <= rasterIndex.count; ++k) {
+      std::string problem;
+      if (RasterizeSymbol(k, problem) != 0 || !problem.empty()) return false;
+    }
+    for (const char* n : kNames) {
+      rasters.emplace_back();
+      if (DosReadFile(std::string(n) + ".ptr", rasters.back()) != 0) return false;
+    }
+    FreshEditorState();
+  }
+  for (int i = 0; i < 3; ++i) DosWriteFile(std::string(kNames[i]) + ".ptr", rasters[size_t(i)]);
+  if (!LoadFixedLibrary()) return false;
+  DosWriteFile("FUZZ.KRV", Bytes(data, size));
+  static Element lines[kMaxElements];
+  int count = 0;
+  bool truncated = false;
+  if (ReadTextLines("FUZZ.KRV", 22, lines, kMaxElements, count, truncated) != 0) return false;
+  if (truncated) return true;
+  for (int i = 0; i < count; ++i) {
+    if (ElementKind(lines[i]) != ElementKindValue::Symbol) continue;
+    bool known = false;
+    for (int16_t k = 1; k <= symbolIndex.count; ++k) known = known || SymbolNameOf(k) == RecordSymbolName(lines[i]);
+    if (!known) return true;
+  }
+  if (!LoadSchematic("FUZZ.KRV")) return false;
+  const std::vector<uint8_t> printed = PrintLoadedDrawing();
+  for (int i = 1; i <= schematic.count; ++i) {
+    Element& e = schematic.elements[i];
+    if (e.Column(1) != 'T' || e.Column(2) != ' ') continue;
+    for (int c = 11; c <= e.Length(); ++c) e.chars[c - 1] = ' ';
+  }
+  const std::vector<uint8_t> blanked = PrintLoadedDrawing();
+  return std::count(printed.begin(), printed.end(), 0x1b) == std::count(blanked.begin(), blanked.end(), 0x1b);
 }
 
 }  // namespace fuzz

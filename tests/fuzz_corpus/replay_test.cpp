@@ -31,6 +31,7 @@ const Target kTargets[] = {
     {"symbol_raster", fuzz::SymbolRasterInput},
     {"raster_builder", fuzz::RasterBuilderInput},
     {"host_names", fuzz::HostNamesInput},
+    {"print", fuzz::PrintInput},
 };
 
 std::vector<std::string> InputsIn(const std::string& dir) {
