@@ -423,4 +423,54 @@ inline bool PrintInput(const uint8_t* data, size_t size) {
   return std::count(printed.begin(), printed.end(), 0x1b) == std::count(blanked.begin(), blanked.end(), 0x1b);
 }
 
+// ---- 11. DOS paths ---------------------------------------------------------------------
+// Up to four DOS paths separated by NUL bytes, each first tried as a change
+// of directory, against a drive table whose three drives are directories of
+// the scratch directory. No path may lead outside its drive's directory.
+inline bool DosPathsInput(const uint8_t* data, size_t size) {
+  namespace fs = std::filesystem;
+  const fs::path dir = ScratchDirectory();
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) fs::remove_all(e.path(), ec);
+  for (const char* d : {"c/WORK/Long Name", "d/x.y.z", "e/SUB"}) fs::create_directories(dir / d, ec);
+  std::ofstream(dir / "c/WORK/AMP.KRV") << "T 1 1 A\r\n";
+  std::ofstream(dir / "e/SUB/a long file.txt") << "x";
+  const std::string drives = "C=" + (dir / "c").string() + ",D=" + (dir / "d").string() + ",E=" + (dir / "e").string();
+  setenv("KIRV_DRIVES", drives.c_str(), 1);
+  if (chdir((dir / "c/WORK").c_str()) != 0) return false;
+  DosFilesInit();
+  auto inside = [&](const std::string& host) {
+    if (host.empty()) return true;
+    const std::string normal = fs::path(host).lexically_normal().string();
+    for (const char* d : {"c", "d", "e"}) {
+      const std::string root = (dir / d).string();
+      if (normal.compare(0, root.size(), root) == 0 && (normal.size() == root.size() || normal[root.size()] == '/'))
+        return true;
+    }
+    return false;
+  };
+  std::vector<std::string> paths;
+  const uint8_t* end = data + size;
+  for (const uint8_t* p = data; p < end && paths.size() < 4;) {
+    const uint8_t* q = static_cast<const uint8_t*>(std::memchr(p, 0, size_t(end - p)));
+    if (q == nullptr) q = end;
+    paths.emplace_back(p, q);
+    p = q + 1;
+  }
+  bool sound = true;
+  for (const std::string& path : paths) {
+    DosChangeDirectory(path);
+    for (const std::string& other : paths) {
+      sound = sound && inside(DosToHostPath(other));
+      std::vector<DosDirEntry> found;
+      DosFindAll(other, kAttrAnyFile, found);
+    }
+    sound = sound && inside(DosToHostPath(DosCurrentDirectory()));
+  }
+  unsetenv("KIRV_DRIVES");
+  if (chdir(dir.c_str()) != 0) return false;
+  DosFilesInit();
+  return sound;
+}
+
 }  // namespace fuzz

@@ -32,6 +32,7 @@ const Target kTargets[] = {
     {"raster_builder", fuzz::RasterBuilderInput},
     {"host_names", fuzz::HostNamesInput},
     {"print", fuzz::PrintInput},
+    {"dos_paths", fuzz::DosPathsInput},
 };
 
 std::vector<std::string> InputsIn(const std::string& dir) {
