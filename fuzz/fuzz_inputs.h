@@ -99,21 +99,40 @@ inline bool ScriptInput(const uint8_t* data, size_t size) {
 }
 
 // ---- 2. The PCL interpreter --------------------------------------------------------
-// The stream arrives in pieces whose lengths the input's first byte picks,
-// since the interpreter must not care how its bytes are split.
-inline bool PclInput(const uint8_t* data, size_t size) {
+// The stream is interpreted whole and in pieces whose lengths the input's
+// first byte picks: the interpreter must not care how its bytes are split.
+struct PclResult {
+  int pages = 0;
+  std::vector<PclPage> kept;
+  bool sound = false;
+};
+
+inline PclResult RenderPcl(const uint8_t* data, size_t size, size_t piece) {
+  PclResult result;
   std::string error;
   PclRenderer* r = PclOpen(PclOutputKind::Memory, "", error, 2);
-  if (r == nullptr) return false;
-  const size_t piece = size > 0 ? size_t(data[0] % 64) + 1 : 1;
-  for (size_t at = 0; at < size; at += piece) PclFeed(r, data + at, size - at < piece ? size - at : piece);
+  if (r == nullptr) return result;
+  for (size_t at = 0; at < size; at += piece) PclFeed(r, data + at, std::min(piece, size - at));
   PclFinish(r, error);
-  bool sound = PclPageCount(r) >= 0 && PclPages(r).size() <= 2;
-  for (const PclPage& page : PclPages(r))
-    sound = sound && page.bits.size() == size_t(page.stride) * size_t(page.height) &&
-            page.stride * 8 >= page.width;
+  result.pages = PclPageCount(r);
+  result.kept = PclPages(r);
+  result.sound = result.pages >= 0 && result.kept.size() <= 2;
+  for (const PclPage& page : result.kept)
+    result.sound = result.sound && page.bits.size() == size_t(page.stride) * size_t(page.height) &&
+                   page.stride * 8 >= page.width;
   PclFree(r);
-  return sound;
+  return result;
+}
+
+inline bool PclInput(const uint8_t* data, size_t size) {
+  const PclResult whole = RenderPcl(data, size, std::max<size_t>(size, 1));
+  const PclResult pieces = RenderPcl(data, size, size > 0 ? size_t(data[0] % 64) + 1 : 1);
+  if (!whole.sound || !pieces.sound || whole.pages != pieces.pages || whole.kept.size() != pieces.kept.size())
+    return false;
+  for (size_t i = 0; i < whole.kept.size(); ++i)
+    if (whole.kept[i].landscape != pieces.kept[i].landscape || whole.kept[i].bits != pieces.kept[i].bits)
+      return false;
+  return true;
 }
 
 // ---- 3. The text-file line reader and the number fields ----------------------------
