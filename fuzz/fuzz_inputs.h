@@ -184,7 +184,7 @@ inline bool SymbolLibraryInput(const uint8_t* data, size_t size) {
       for (const auto& p : kPlaces) {
         SetColour(15);
         DrawSymbol(p[0], p[1], k, o, 0);
-        DrawSymbol(p[0], p[1], k, o, 28);   // the picker's cells centre the origin
+        DrawSymbol(p[0], p[1], k, o, 29);   // as the picker and the rotation dialog centre it
       }
   return true;
 }
