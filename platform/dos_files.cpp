@@ -352,5 +352,12 @@ int DosChangeDirectory(const std::string& dosPath) {
 int DosMakeDirectory(const std::string& dosPath) {
   std::string host = DosToHostPath(dosPath);
   if (host.empty()) return ENOENT;
+  // A directory without any write permission takes no new entry, also for
+  // the superuser, as the files do.
+  size_t slash = host.rfind('/');
+  struct stat parent;
+  if (slash != std::string::npos &&
+      stat(host.substr(0, slash == 0 ? 1 : slash).c_str(), &parent) == 0 && (parent.st_mode & 0222) == 0)
+    return EACCES;
   return mkdir(host.c_str(), 0777) == 0 ? 0 : errno;
 }

@@ -41,6 +41,13 @@ static int RefuseReadOnlyDirectory(const std::string& host) {
   return 0;
 }
 
+// A new entry needs a directory that takes one; an existing file is written in place.
+static int RefuseNewEntryInReadOnlyDirectory(const std::string& host) {
+  struct stat st;
+  if (lstat(host.c_str(), &st) == 0) return 0;
+  return RefuseReadOnlyDirectory(host);
+}
+
 int DosReadFile(const std::string& dosPath, std::vector<uint8_t>& bytes) {
   bytes.clear();
   std::string host = DosToHostPath(dosPath);
@@ -78,6 +85,7 @@ int DosWriteFile(const std::string& dosPath, const std::vector<uint8_t>& bytes) 
   std::string host = DosToHostPath(dosPath);
   if (host.empty()) return ENOENT;
   if (int e = RefuseReadOnly(host)) return e;
+  if (int e = RefuseNewEntryInReadOnlyDirectory(host)) return e;
   int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
   int e = WriteAll(fd, bytes);
@@ -143,6 +151,7 @@ int DosCopyFile(const std::string& fromDos, const std::string& toDos) {
   std::string host = DosToHostPath(toDos);
   if (host.empty()) return ENOENT;
   if (int e = RefuseReadOnly(host)) return e;
+  if (int e = RefuseNewEntryInReadOnlyDirectory(host)) return e;
   // The copy keeps the permissions of the original, so programs stay
   // runnable, but is always writable, so a later copy can replace it.
   struct stat source;

@@ -72,6 +72,25 @@ TEST(Install, RefusesWhatIsNotAHardDriveAndAsksAgain) {
   EXPECT_TRUE(ReadWholeFile(in.drive + "/kirv/sym_scr.idx").empty()) << "nothing copied";
 }
 
+TEST(Install, ReadOnlyInstallationDirectoryIsReportedAndAskedAgain) {
+  RunRequest holder;
+  holder.program = "/bin/true";
+  holder.files = {{"drive/kirv/.keep", ""}};
+  RunResult place = RunProgram(holder);
+  ASSERT_EQ(chmod(place.Path("drive/kirv").c_str(), 0555), 0);
+  RunRequest r;
+  r.program = "./install";
+  r.withDist = true;
+  r.env = {{"KIRV_DISPLAY", ""}, {"KIRV_DRIVES", "E=" + place.Path("drive")}};
+  r.stdinText = "e";   // then the end of input answers the question again with Esc
+  RunResult run = RunProgram(r);
+  chmod(place.Path("drive/kirv").c_str(), 0755);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("Can not copy"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Try Again"), std::string::npos);
+  EXPECT_TRUE(ReadWholeFile(place.Path("drive/kirv/sym_scr.idx")).empty()) << "nothing copied";
+}
+
 TEST(Install, StopsWithoutTheIndex) {
   RunRequest r;
   r.program = DistPath("install");

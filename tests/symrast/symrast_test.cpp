@@ -1,6 +1,7 @@
 // The raster builder run as a user runs it: in a directory holding an
 // index and symbol files, with arguments, reading the files it writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 #include "editor/schematic/outline.h"
@@ -149,6 +150,24 @@ TEST(Symrast, RasterThatCannotBeWrittenStops) {
   EXPECT_NE((run.out + run.err).find("Runtime error "), std::string::npos);
   EXPECT_TRUE(run.Exists("BOX.ptr"));
   EXPECT_FALSE(run.Exists("BAR.ptr"));
+}
+
+TEST(Symrast, ReadOnlyDirectoryTakesNoRaster) {
+  RunRequest holder;
+  holder.program = "/bin/true";
+  holder.files = kThree;
+  RunResult place = RunProgram(holder);
+  ASSERT_EQ(chmod(place.dir.c_str(), 0555), 0);
+  RunRequest r;
+  r.program = BinPath("SYMRAST");
+  r.args = {"ALL"};
+  r.env = {{"KIRV_DISPLAY", ""}};
+  r.inDir = place.dir;
+  RunResult run = RunProgram(r);
+  chmod(place.dir.c_str(), 0755);
+  EXPECT_EQ(run.exitCode, 13);   // EACCES, also for the superuser
+  EXPECT_NE((run.out + run.err).find("Runtime error 13"), std::string::npos);
+  EXPECT_FALSE(place.Exists("BOX.ptr"));
 }
 
 TEST(Symrast, DamagedLibraryEntriesAreReportedAndSkipped) {
