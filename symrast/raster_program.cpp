@@ -52,12 +52,12 @@ void Report(const std::string& text) {
   RuntimeError(error);
 }
 
-void MakeRasters(int min, int max) {
+// `asked` is the command line's own text of the numbers, for the message.
+void MakeRasters(int min, int max, const std::string& asked) {
   if (max < min) return;
   int n = rasterIndex.count;
   if (min < 1 || max > n) {
-    Report("PTR numbers run from 1 to " + std::to_string(n) + ": " + std::to_string(min) +
-           (min == max ? "" : " to " + std::to_string(max)) + " is outside them");
+    Report("PTR numbers run from 1 to " + std::to_string(n) + ": " + asked + " is outside them");
     if (min < 1) min = 1;
     if (max > n) max = n;
   }
@@ -124,16 +124,16 @@ int RunRasterBuilder(const std::vector<std::string>& args) {
   if (args.size() == 1) {
     std::string upper = UpperCase(ShortString<255>(args[0])).Str();
     if (upper == "ALL") {
-      MakeRasters(1, rasterIndex.count);
+      MakeRasters(1, rasterIndex.count, args[0]);
     } else if (upper == "?") {
       ClearScreen(0);
       ListIndex();
     } else {
       int n = NumberArgument(args[0]);
-      MakeRasters(n, n);
+      MakeRasters(n, n, args[0]);
     }
   } else if (args.size() == 2) {
-    MakeRasters(NumberArgument(args[0]), NumberArgument(args[1]));
+    MakeRasters(NumberArgument(args[0]), NumberArgument(args[1]), args[0] + " to " + args[1]);
   }
   EndRasterBuilder();
 }

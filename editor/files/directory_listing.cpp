@@ -24,6 +24,14 @@ bool Append(DirectoryListing& l, const std::string& row) {
   return true;
 }
 
+// Six columns hold a size up to 999999 bytes; a larger file shows its
+// kilobytes (or megabytes) so that the figure stays true.
+std::string SizeText(uint32_t size) {
+  if (size <= 999999) return std::to_string(size);
+  if (size / 1024 <= 99999) return std::to_string(size / 1024) + "K";
+  return std::to_string(size / (1024 * 1024)) + "M";
+}
+
 std::string Stamp(const DosDirEntry& e) { return ListingDate(e.date) + ListingTime(e.time); }
 
 // Insertion sort on the first 8 characters; equal keys keep their order.
@@ -70,7 +78,7 @@ void ReadDirectory(DirectoryListing& l, const std::string& dir, const std::strin
     for (const DosDirEntry& e : found) {
       if (e.attributes & (kAttrDirectory | kAttrVolume | kAttrHidden | kAttrSystem)) continue;
       Append(l, LeftJustify(BaseName(e.name), 8, ' ').Str() +
-                    RightJustify(IntToText(int32_t(e.size)), 6, ' ').Str() + Stamp(e));
+                    RightJustify(SizeText(e.size), 6, ' ').Str() + Stamp(e));
     }
   }
   SortRows(l);

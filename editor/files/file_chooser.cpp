@@ -200,7 +200,9 @@ bool OpenEntry(int e) {
   } else {
     HidePointer();
     ShortString<255> previous = SchematicName;
-    SchematicName = WithoutSpaces(Columns(row, 1, 9));
+    // The name is the row's first 8 columns: a size of six digits reaches
+    // into the ninth, and the file must still be found by its own name.
+    SchematicName = WithoutSpaces(Columns(row, 1, 8));
     if (!LoadSchematic(currentPath.Str() + "\\" + SchematicName.Str() + ".krv"))
       SchematicName = previous;
     return true;
@@ -214,6 +216,12 @@ bool OpenEntry(int e) {
 void FileChooser(std::string_view pattern) {
   chooser.pattern = std::string(pattern);
   if (currentPath.Empty()) currentPath = frame.startDirectory;
+  // The directory shown last may have gone since: back to the start, as
+  // when a directory cannot be opened.
+  if (!FileExists((currentPath.Str() + "\\*.*").c_str())) {
+    TwoToneBeep();
+    currentPath = frame.startDirectory;
+  }
   pointer.spriteX = 320;
   pointer.spriteY = 100;
   SetMousePosition(320, 100);

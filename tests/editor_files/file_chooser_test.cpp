@@ -210,6 +210,25 @@ TEST(FileChooser, WhichRowAClickOpens) {
   EXPECT_TEXT(top, 175, 55, "  Name   Size     Date    Time", kWhite);
 }
 
+// A size of six digits reaches into the name's ninth column, yet the row
+// opens its own file; a size past six digits shows its kilobytes.
+TEST(FileChooser, BigFilesKeepTheirNamesAndTrueSizes) {
+  std::string big;
+  for (int i = 0; i < 400; ++i) big += "T  10  50 BIG" + std::string(250, 'x') + "\r\n";   // cut to 22 on load
+  const std::vector<RunFile> files = {{"BIG.krv", big}, {"MEG.krv", std::string(1234567, 'x')}};
+  RunResult run = RunKirv(Chooser() + SnapAside("list.png") + OpenRow(2) + "wait 300\n" + SaveAs(8, "out"), files);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  PngImage shot = Shot(run, "list.png");
+  ExpectRow(shot, 2, "BIG     1");
+  EXPECT_TEXT(shot, 175 + 73, RowY(2), "06000", kLightCyan);
+  ExpectRow(shot, 3, "MEG      ");
+  EXPECT_TEXT(shot, 175 + 73, RowY(3), "1205K", kLightCyan);
+  std::string line = std::string("T  10  50 BIGxxxxxxxxx") + "\r\n";
+  std::string expected;
+  for (int i = 0; i < 400; ++i) expected += line;
+  EXPECT_EQ(run.ReadFile("OUT.krv"), expected);
+}
+
 // The names the DOS view gives the entries of a directory (the chooser's
 // rows must show these), sorted.
 std::vector<std::string> DosNames(const std::string& dosPattern, uint8_t attributes) {

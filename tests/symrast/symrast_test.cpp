@@ -125,6 +125,13 @@ TEST(Symrast, WithoutArgumentsShowsTheUsageAndMakesNothing) {
   }
 }
 
+TEST(Symrast, NumbersOutsideTheIndexAreNamedAsTyped) {
+  RunResult run = RunSymrast({"99999"}, kThree);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("PTR numbers run from 1 to 3: 99999 is outside them"), std::string::npos) << run.out;
+  EXPECT_FALSE(run.Exists("BOX.ptr"));
+}
+
 TEST(Symrast, MissingIndexStops) {
   RunResult run = RunSymrast({"ALL"}, {}, "x");
   EXPECT_EQ(run.exitCode, 0);
