@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include "platform/pcl_render_state.h"
 
 namespace {
@@ -26,6 +27,47 @@ double Value(const PclRenderer& r) {
 }
 
 int IntValue(const PclRenderer& r) { return static_cast<int>(Value(r)); }
+
+void Problem(PclRenderer& r, const std::string& text) {
+  ++r.problemCount;
+  if (static_cast<int>(r.problems.size()) < kPclKeptProblems) r.problems.push_back(text);
+}
+
+std::string ByteName(uint8_t b) {
+  char s[8];
+  std::snprintf(s, sizeof s, "0x%02X", b);
+  return s;
+}
+
+std::string Count(double v) {
+  char s[32];
+  std::snprintf(s, sizeof s, "%.0f", v);
+  return s;
+}
+
+// The escape sequence being read as a message shows it: "Esc*b10W".
+constexpr size_t kCommandTextLimit = 40;
+void NoteCommandByte(PclRenderer& r, uint8_t b) {
+  if (r.commandText.size() >= kCommandTextLimit) return;
+  if (b > 32 && b < 127) r.commandText += static_cast<char>(b);
+  else r.commandText += "\\x" + ByteName(b).substr(2);
+  if (r.commandText.size() >= kCommandTextLimit) r.commandText += "...";
+}
+
+void StartCommand(PclRenderer& r) {
+  r.commandAt = r.at;
+  r.commandText = "Esc";
+  r.parse = PclParse::Escape;
+}
+
+// What a data command carries, for messages.
+std::string DataName(uint8_t param, uint8_t group) {
+  if (param == '*' && group == 'b') return "raster row";
+  if (param == ')' && group == 's') return "font header";
+  if (param == '(' && group == 's') return "character data";
+  if (param == '&' && group == 'p') return "transparent text";
+  return "data";
+}
 
 // Units of the cursor commands: PCL units (dots unless &u#D changed them).
 double PclUnitsToDots(const PclRenderer& r, double v) { return v * 300.0 / r.unitsPerInch; }
@@ -75,7 +117,7 @@ int SymbolSetCode(double value, uint8_t letter) {
   return static_cast<int>(value) * 32 + (letter - 64);
 }
 
-void FontCharacteristic(PclRenderer& r, bool secondary, uint8_t param) {
+bool FontCharacteristic(PclRenderer& r, bool secondary, uint8_t param) {
   PclFontRequest& q = secondary ? r.secondary : r.primary;
   double v = Value(r);
   switch (param) {
@@ -85,10 +127,11 @@ void FontCharacteristic(PclRenderer& r, bool secondary, uint8_t param) {
     case 'S': q.style = static_cast<int>(v); break;
     case 'B': q.weight = static_cast<int>(v); break;
     case 'T': q.typeface = static_cast<int>(v); break;
-    default: return;
+    default: return false;
   }
   q.selectedId = -1;   // a characteristic command chooses anew
   if (!secondary) r.hmiFromFont = true;
+  return true;
 }
 
 bool NeedsData(uint8_t param, uint8_t group, uint8_t term) {
@@ -118,128 +161,154 @@ void RunDataCommand(PclRenderer& r) {
   }
 }
 
-void Execute(PclRenderer& r, uint8_t param, uint8_t group, uint8_t term) {
+// Carries out one command; false when it is one this renderer does not use.
+bool Execute(PclRenderer& r, uint8_t param, uint8_t group, uint8_t term) {
   double v = Value(r);
   int n = IntValue(r);
   switch (param) {
     case '&':
       if (group == 'l') {
         switch (term) {
-          case 'O': SetOrientation(r, n); break;
+          case 'O': SetOrientation(r, n); return true;
           case 'E':
             if (n >= 0) {
               r.topMarginDots = std::min(static_cast<int>(n * r.vmi),
                                          r.orientation % 2 ? kPclPaperWidth : kPclPaperLength);
             }
-            break;
-          case 'D': if (v > 0 && v <= 48) r.vmi = 300.0 / v; else if (n == 0) r.vmi = 0; break;
-          case 'C': if (v >= 0 && v <= 336) r.vmi = v * 300.0 / 48.0; break;
-          case 'H': if (n == 0 && r.pageMarked) PclEjectPage(r); break;
-          default: break;
+            return true;
+          case 'D': if (v > 0 && v <= 48) r.vmi = 300.0 / v; else if (n == 0) r.vmi = 0; return true;
+          case 'C': if (v >= 0 && v <= 336) r.vmi = v * 300.0 / 48.0; return true;
+          case 'H': if (n == 0 && r.pageMarked) PclEjectPage(r); return true;
+          default: return false;
         }
       } else if (group == 'a') {
         switch (term) {
-          case 'C': MoveCursorX(r, v * r.hmi); break;
+          case 'C': MoveCursorX(r, v * r.hmi); return true;
           case 'R':
             if (r.valueSigned) MoveCursorY(r, v * r.vmi);
             else MoveCursorY(r, v * r.vmi + 0.75 * r.vmi);
-            break;
-          case 'H': MoveCursorX(r, v * 300.0 / 720.0); break;
-          case 'V': MoveCursorY(r, v * 300.0 / 720.0); break;
-          case 'L': if (n >= 0) r.leftMargin = std::min(n * r.hmi, r.rightMargin); break;
+            return true;
+          case 'H': MoveCursorX(r, v * 300.0 / 720.0); return true;
+          case 'V': MoveCursorY(r, v * 300.0 / 720.0); return true;
+          case 'L': if (n >= 0) r.leftMargin = std::min(n * r.hmi, r.rightMargin); return true;
           case 'M':
             if (n >= 0) r.rightMargin = std::clamp((n + 1) * r.hmi, r.leftMargin,
                                                    static_cast<double>(PclLogicalWidth(r)));
-            break;
-          default: break;
+            return true;
+          default: return false;
         }
       } else if (group == 'k') {
-        if (term == 'H' && v >= 0) { r.hmi = v * 300.0 / 120.0; r.hmiFromFont = false; }
-        if (term == 'G' && n >= 0 && n <= 3) r.lineTermination = n;
+        if (term == 'H') {
+          if (v >= 0) { r.hmi = v * 300.0 / 120.0; r.hmiFromFont = false; }
+          return true;
+        }
+        if (term == 'G') {
+          if (n >= 0 && n <= 3) r.lineTermination = n;
+          return true;
+        }
         if (term == 'S') {
           if (n == 0) r.hmi = 30;
           if (n == 2) r.hmi = 300.0 / 16.67;
           if (n == 4) r.hmi = 25;
           r.hmiFromFont = false;
+          return true;
         }
       } else if (group == 'f') {
-        if (term == 'S' && n == 0 && r.cursorDepth < kPclCursorStack) {
+        if (term != 'S') return false;
+        if (n == 0 && r.cursorDepth < kPclCursorStack) {
           r.cursorStackX[r.cursorDepth] = r.cursorX;
           r.cursorStackY[r.cursorDepth] = r.cursorY;
           ++r.cursorDepth;
-        } else if (term == 'S' && n == 1 && r.cursorDepth > 0) {
+        } else if (n == 1 && r.cursorDepth > 0) {
           --r.cursorDepth;
           r.cursorX = r.cursorStackX[r.cursorDepth];
           r.cursorY = r.cursorStackY[r.cursorDepth];
         }
+        return true;
       } else if (group == 'u') {
-        if (term == 'D' && n >= 96 && n <= 7200) r.unitsPerInch = n;
+        if (term != 'D') return false;
+        if (n >= 96 && n <= 7200) r.unitsPerInch = n;
+        return true;
       }
-      break;
+      return false;
     case '*':
       if (group == 'p') {
-        if (term == 'X') MoveCursorX(r, PclUnitsToDots(r, v));
-        if (term == 'Y') MoveCursorY(r, PclUnitsToDots(r, v));
+        if (term == 'X') { MoveCursorX(r, PclUnitsToDots(r, v)); return true; }
+        if (term == 'Y') { MoveCursorY(r, PclUnitsToDots(r, v)); return true; }
       } else if (group == 'c') {
         switch (term) {
-          case 'A': if (v >= 0) r.rectWidth = PclUnitsToDots(r, v); break;
-          case 'B': if (v >= 0) r.rectHeight = PclUnitsToDots(r, v); break;
-          case 'H': if (v >= 0) r.rectWidth = std::ceil(v * 300.0 / 720.0); break;
-          case 'V': if (v >= 0) r.rectHeight = std::ceil(v * 300.0 / 720.0); break;
-          case 'G': r.shading = n; break;
-          case 'P': PclFillRect(r, n); break;
-          case 'D': if (n >= 0) r.fontId = n; break;
-          case 'E': if (n >= 0 && n <= 65535) r.charCode = n; break;
-          case 'F': PclFontControl(r, n); break;
-          default: break;
+          case 'A': if (v >= 0) r.rectWidth = PclUnitsToDots(r, v); return true;
+          case 'B': if (v >= 0) r.rectHeight = PclUnitsToDots(r, v); return true;
+          case 'H': if (v >= 0) r.rectWidth = std::ceil(v * 300.0 / 720.0); return true;
+          case 'V': if (v >= 0) r.rectHeight = std::ceil(v * 300.0 / 720.0); return true;
+          case 'G': r.shading = n; return true;
+          case 'P': PclFillRect(r, n); return true;
+          case 'D': if (n >= 0) r.fontId = n; return true;
+          case 'E': if (n >= 0 && n <= 65535) r.charCode = n; return true;
+          case 'F': PclFontControl(r, n); return true;
+          default: return false;
         }
       } else if (group == 't') {
-        if (term == 'R' && (n == 75 || n == 100 || n == 150 || n == 300)) {
-          if (!r.rasterActive) r.rasterResolution = n;
-        }
+        if (term != 'R') return false;
+        if ((n == 75 || n == 100 || n == 150 || n == 300) && !r.rasterActive) r.rasterResolution = n;
+        return true;
       } else if (group == 'r') {
         switch (term) {
-          case 'A': PclStartRaster(r, n); break;
-          case 'B': case 'C': PclEndRaster(r); if (term == 'C') r.rasterCompression = 0; break;
-          case 'S': if (n >= 0) r.rasterWidthLimit = n; break;
-          default: break;
+          case 'A': PclStartRaster(r, n); return true;
+          case 'B': case 'C': PclEndRaster(r); if (term == 'C') r.rasterCompression = 0; return true;
+          case 'S': if (n >= 0) r.rasterWidthLimit = n; return true;
+          default: return false;
         }
       } else if (group == 'b') {
-        if (term == 'M' && n >= 0 && n <= 3) r.rasterCompression = n;
-        if (term == 'Y' && n > 0) {
-          if (!r.rasterActive) PclStartRaster(r, 0);
-          for (int i = 0; i < std::min(n, 4000); ++i) PclRasterRow(r, nullptr, 0);
+        if (term == 'M') {
+          if (n >= 0 && n <= 3) r.rasterCompression = n;
+          return true;
+        }
+        if (term == 'Y') {
+          if (n > 0) {
+            if (!r.rasterActive) PclStartRaster(r, 0);
+            for (int i = 0; i < std::min(n, 4000); ++i) PclRasterRow(r, nullptr, 0);
+          }
+          return true;
         }
       }
-      break;
+      return false;
     case '(':
     case ')': {
       bool secondary = param == ')';
-      if (group == 's') {
-        FontCharacteristic(r, secondary, term);
-      } else if (group == 0) {
-        if (term == 'X') {
-          PclSelectById(r, secondary, n);
-        } else if (term == '@') {
-          PclFontRequest fresh;
-          (secondary ? r.secondary : r.primary) = fresh;
-        } else if (term >= 'A' && term <= 'Z' && term != 'W') {
-          (secondary ? r.secondary : r.primary).symbolSet = SymbolSetCode(v, term);
-          (secondary ? r.secondary : r.primary).selectedId = -1;
-        }
+      if (group == 's') return FontCharacteristic(r, secondary, term);
+      if (group != 0) return false;
+      if (term == 'X') {
+        PclSelectById(r, secondary, n);
+      } else if (term == '@') {
+        PclFontRequest fresh;
+        (secondary ? r.secondary : r.primary) = fresh;
+      } else if (term >= 'A' && term <= 'Z' && term != 'W') {
+        (secondary ? r.secondary : r.primary).symbolSet = SymbolSetCode(v, term);
+        (secondary ? r.secondary : r.primary).selectedId = -1;
+      } else {
+        return false;
       }
-      break;
+      return true;
     }
     case '%':
-      if (term == 'X') Reset(r);                 // universal exit language
-      if (term == 'B') r.parse = PclParse::Graphics;
-      break;
+      if (term == 'X') { Reset(r); return true; }   // universal exit language
+      if (term == 'B') r.parse = PclParse::Graphics;  // HP-GL/2, which is not drawn
+      return false;
     default:
-      break;
+      return false;
   }
 }
 
+// The control codes PCL has: back space, tab, line feed, form feed,
+// carriage return, shift out and in (escape starts a command).
+bool IsControlCode(uint8_t b) { return b == 8 || b == 9 || b == 10 || b == 12 || b == 13 || b == 14 || b == 15; }
+
 void TextByte(PclRenderer& r, uint8_t b) {
+  if (b < 32 && !IsControlCode(b)) {
+    Problem(r, "control byte " + ByteName(b) + " at byte " + std::to_string(r.at) + ": not a PCL control code");
+    return;
+  }
   switch (b) {
     case 8:   // back space
       r.cursorX = std::max(0.0, r.cursorX - PclCurrentAdvance(r));
@@ -267,7 +336,6 @@ void TextByte(PclRenderer& r, uint8_t b) {
     default:
       break;
   }
-  if (b < 32) return;   // other control codes print nothing
   PclPrintCharacter(r, b);
 }
 
@@ -277,15 +345,23 @@ void ParameterChar(PclRenderer& r, uint8_t b) {
   bool last = b >= 64 && b <= 94;
   uint8_t term = last ? b : static_cast<uint8_t>(b - 32);
   if (NeedsData(r.paramChar, r.groupChar, term)) {
-    double v = Value(r);
-    int count = v <= 0 ? 0 : static_cast<int>(std::min(v, static_cast<double>(kPclMaxDataBytes)));
+    bool keep = KeepsData(r.paramChar, r.groupChar, term);
+    int count = 0;
+    r.dataCount = r.valueNegative ? 0 : r.value;
+    if (r.valueNegative && r.value > 0) {
+      PclCommandProblem(r, "negative data count; no data read");
+      keep = false;
+    } else if (r.value > kPclMaxDataBytes) {
+      count = kPclMaxDataBytes;   // as a printer reads a value past PCL's limit
+    } else {
+      count = static_cast<int>(r.value);
+    }
     r.dataParam = r.paramChar;
     r.dataGroup = r.groupChar;
     r.dataContinues = !last;
     r.dataWanted = count;
     r.dataHave = 0;
     r.data.clear();
-    bool keep = KeepsData(r.paramChar, r.groupChar, term);
     r.dataSkip = keep ? 0 : count;
     ResetValue(r);
     if (count == 0) {
@@ -296,13 +372,28 @@ void ParameterChar(PclRenderer& r, uint8_t b) {
     }
     return;
   }
-  Execute(r, r.paramChar, r.groupChar, term);
+  if (!Execute(r, r.paramChar, r.groupChar, term)) ++r.skippedCommands;
   ResetValue(r);
   if (r.parse == PclParse::Graphics) return;
   r.parse = last ? PclParse::Text : PclParse::Value;
 }
 
+// The data of a command has all arrived.
+void DataDone(PclRenderer& r) {
+  if (r.dataCount > kPclMaxDataBytes) {
+    PclCommandProblem(r, DataName(r.dataParam, r.dataGroup) + " of " + Count(r.dataCount) +
+                             " bytes is over PCL's limit: its first " + std::to_string(kPclMaxDataBytes) +
+                             " were read as its data");
+  }
+  if (r.dataSkip == 0) RunDataCommand(r);
+  r.parse = r.dataContinues ? PclParse::Value : PclParse::Text;
+  r.data.clear();
+}
+
 void ValueByte(PclRenderer& r, uint8_t b) {
+  if ((b >= '0' && b <= '9') || b == '+' || b == '-' || b == '.' || b == ' ' || (b >= 64 && b <= 126)) {
+    NoteCommandByte(r, b);
+  }
   if ((b == '+' || b == '-') && !r.valueSeen && !r.valueSigned) {
     r.valueSigned = true;
     r.valueNegative = b == '-';
@@ -315,7 +406,7 @@ void ValueByte(PclRenderer& r, uint8_t b) {
         r.fractionScale /= 10;
         r.value += (b - '0') * r.fractionScale;
       }
-    } else if (r.value < 1e7) {
+    } else if (r.value < 1e15) {   // exact in a double; messages show counts as written
       r.value = r.value * 10 + (b - '0');
     }
     return;
@@ -330,23 +421,25 @@ void ValueByte(PclRenderer& r, uint8_t b) {
     return;
   }
   // Anything else ends a malformed sequence; the byte is read as text again.
+  PclCommandProblem(r, "broken off by byte " + ByteName(b) + " at byte " + std::to_string(r.at));
   r.parse = PclParse::Text;
   ResetValue(r);
-  if (b == 27) r.parse = PclParse::Escape;
-  else TextByte(r, b);
+  if (b == 27) StartCommand(r);
+  else if (b >= 32 || IsControlCode(b)) TextByte(r, b);   // a stray byte is reported once
 }
 
 void Byte(PclRenderer& r, uint8_t b) {
   switch (r.parse) {
     case PclParse::Text:
-      if (b == 27) r.parse = PclParse::Escape;
+      if (b == 27) StartCommand(r);
       else TextByte(r, b);
       return;
     case PclParse::Graphics:
-      if (b == 27) r.parse = PclParse::Escape;
+      if (b == 27) StartCommand(r);
       return;
     case PclParse::Escape:
       if (b >= 33 && b <= 47) {
+        NoteCommandByte(r, b);
         r.paramChar = b;
         r.groupChar = 0;
         ResetValue(r);
@@ -354,14 +447,20 @@ void Byte(PclRenderer& r, uint8_t b) {
         return;
       }
       r.parse = PclParse::Text;
-      if (b == 'E') Reset(r);
-      else if (b == '9') { r.leftMargin = 0; r.rightMargin = PclLogicalWidth(r); }
-      else if (b == '=') r.cursorY += r.vmi / 2;
-      else if (b == 27) r.parse = PclParse::Escape;
-      else if (b < 33) TextByte(r, b);
-      return;   // other two-character commands are ignored
+      if (b >= 48 && b <= 126) {   // a two-character command
+        if (b == 'E') Reset(r);
+        else if (b == '9') { r.leftMargin = 0; r.rightMargin = PclLogicalWidth(r); }
+        else if (b == '=') r.cursorY += r.vmi / 2;
+        else ++r.skippedCommands;
+        return;
+      }
+      PclCommandProblem(r, "followed by byte " + ByteName(b) + ", which starts no command");
+      if (b == 27) StartCommand(r);
+      else if (IsControlCode(b) || b == 32) TextByte(r, b);
+      return;
     case PclParse::Group:
       if (b >= 96 && b <= 126) {
+        NoteCommandByte(r, b);
         r.groupChar = b;
         r.parse = PclParse::Value;
         return;
@@ -416,19 +515,35 @@ void PclFeed(PclRenderer* r, const uint8_t* bytes, size_t count) {
       if (r->dataSkip == 0) r->data.insert(r->data.end(), bytes + i, bytes + i + take);
       r->dataHave += static_cast<int>(take);
       i += take;
-      if (r->dataHave == r->dataWanted) {
-        if (r->dataSkip == 0) RunDataCommand(*r);
-        r->parse = r->dataContinues ? PclParse::Value : PclParse::Text;
-        r->data.clear();
-      }
+      r->at += static_cast<int64_t>(take);
+      if (r->dataHave == r->dataWanted) DataDone(*r);
       continue;
     }
     Byte(*r, bytes[i]);
     ++i;
+    ++r->at;
   }
 }
 
+void PclCommandProblem(PclRenderer& r, const std::string& what) {
+  Problem(r, r.commandText + " at byte " + std::to_string(r.commandAt) + ": " + what);
+}
+
 bool PclFinish(PclRenderer* r, std::string& error) {
+  switch (r->parse) {
+    case PclParse::Escape:
+    case PclParse::Group:
+    case PclParse::Value:
+      PclCommandProblem(*r, "truncated command (the input ends inside it)");
+      break;
+    case PclParse::Data:
+      PclCommandProblem(*r, "data count " + Count(r->dataCount) + " runs past the end of the input (" +
+                                std::to_string(r->dataHave) + " byte" + (r->dataHave == 1 ? "" : "s") + " left)");
+      break;
+    default:
+      break;
+  }
+  r->parse = PclParse::Text;
   if (r->pageMarked) PclEjectPage(*r);
   bool ok = PclOutputClose(*r, error);
   if (ok && !r->outputError.empty()) {
@@ -445,6 +560,9 @@ bool PclFinish(PclRenderer* r, std::string& error) {
 int PclPageCount(const PclRenderer* r) { return r->pagesDone; }
 const std::vector<PclPage>& PclPages(const PclRenderer* r) { return r->pages; }
 const std::string& PclOutputError(const PclRenderer* r) { return r->outputError; }
+const std::vector<std::string>& PclProblems(const PclRenderer* r) { return r->problems; }
+int PclProblemCount(const PclRenderer* r) { return r->problemCount; }
+int PclSkippedCommands(const PclRenderer* r) { return r->skippedCommands; }
 
 void PclFree(PclRenderer* r) {
   if (!r) return;

@@ -8,8 +8,9 @@
 // symbol rasters are made for), soft-font download and selection by ID or
 // by characteristics (a built-in line-printer font answers when no soft
 // font matches), text at the cursor advancing by the font's pitch, line and
-// form feeds. Anything else is parsed and skipped. Malformed input never
-// crashes it and never makes it hold more than a fixed amount of memory.
+// form feeds. Other well-formed commands are parsed, counted and skipped.
+// Malformed input never crashes it and never makes it hold more than a
+// fixed amount of memory; what was wrong with it is reported.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -63,12 +64,31 @@ int PclPageCount(const PclRenderer* r);
 const std::vector<PclPage>& PclPages(const PclRenderer* r);
 // The first write failure, empty while there was none.
 const std::string& PclOutputError(const PclRenderer* r);
+// What was wrong with the input: commands cut off or broken by a stray
+// byte, data counts that are negative, over PCL's limit or run past the end
+// of the input, font data a printer refuses, control bytes PCL does not
+// have. Each message names the byte offset (from 0) where the trouble
+// starts, and the first kPclKeptProblems are kept in stream order; the list
+// is complete once PclFinish has run. Well-formed commands this renderer
+// does not carry out are ordinary PCL: they are only counted.
+constexpr int kPclKeptProblems = 8;
+const std::vector<std::string>& PclProblems(const PclRenderer* r);
+int PclProblemCount(const PclRenderer* r);     // all found, kept or not
+int PclSkippedCommands(const PclRenderer* r);
 void PclFree(PclRenderer* r);
 
 // Whole host files for the command-line tools (pclrender, make_soft_font).
 // Prints a whole PCL file into an output; the input is opened first, so an
-// unreadable one leaves no output behind. False with `error` on failure.
+// unreadable one leaves no output behind. False with `error` when the input
+// cannot be read or a page cannot be written; `result` says what was
+// printed and what was wrong with the input (an empty input is a problem).
+struct PclHostRender {
+  int pages = 0;
+  std::vector<std::string> problems;   // as PclProblems
+  int problemCount = 0;
+  int skippedCommands = 0;
+};
 bool PclRenderHostFile(const std::string& in, PclOutputKind kind, const std::string& out,
-                       int& pages, std::string& error);
+                       PclHostRender& result, std::string& error);
 bool PclReadHostFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
 bool PclWriteHostFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);

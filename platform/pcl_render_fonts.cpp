@@ -10,6 +10,7 @@
 // landscape page and a portrait font too.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include "platform/graphics.h"
 #include "platform/pcl_render_state.h"
 
@@ -199,13 +200,34 @@ void PclFontControl(PclRenderer& r, int op) {
 }
 
 void PclFontHeader(PclRenderer& r, const uint8_t* d, int n) {
-  if (n < 64) return;                      // too short for a bitmap header: no font
+  std::string refused = "font header of " + std::to_string(n) + " bytes refused: ";
+  if (n < 3) {
+    PclCommandProblem(r, refused + "too short to name its format");
+    return;
+  }
   int format = d[2];
-  if (format != 0 && !(format == 20 && n >= 68 && U16(d + 64) == 300 && U16(d + 66) == 300)) {
-    return;                                // only 300-dot bitmap fonts are understood
+  if (format == 10 || format == 11 || format == 15 || format == 16) {
+    ++r.skippedCommands;                   // scalable fonts: valid PCL, not printed here
+    return;
+  }
+  if (format != 0 && format != 20) {
+    PclCommandProblem(r, refused + "format " + std::to_string(format) + " is no PCL font format");
+    return;
+  }
+  if (n < (format == 20 ? 68 : 64)) {
+    PclCommandProblem(r, refused + "a bitmap font header takes at least " + std::to_string(format == 20 ? 68 : 64));
+    return;
+  }
+  if (format == 20 && (U16(d + 64) != 300 || U16(d + 66) != 300)) {
+    ++r.skippedCommands;                   // only 300-dot bitmap fonts are understood
+    return;
   }
   int orientation = d[12], spacing = d[13];
-  if (orientation > 3 || spacing > 1) return;
+  if (orientation > 3 || spacing > 1) {
+    PclCommandProblem(r, refused + (orientation > 3 ? "orientation " + std::to_string(orientation)
+                                                    : "spacing " + std::to_string(spacing)));
+    return;
+  }
   for (int i = 0; i < kPclMaxSoftFonts; ++i) {
     if (r.softFonts[i] && r.softFonts[i]->id == r.fontId) DeleteFont(r, i);
   }
@@ -231,10 +253,33 @@ void PclFontHeader(PclRenderer& r, const uint8_t* d, int n) {
 
 void PclCharacterData(PclRenderer& r, const uint8_t* d, int n) {
   PclFont* f = FindFont(r, r.fontId);
-  if (!f || n < 2 || d[0] != 4) { r.lastGlyph = nullptr; return; }
+  std::string refused = "character data of " + std::to_string(n) + " bytes refused: ";
+  if (!f) {
+    PclCommandProblem(r, refused + "font " + std::to_string(r.fontId) + " has no header");
+    r.lastGlyph = nullptr;
+    return;
+  }
+  if (n < 2) {
+    PclCommandProblem(r, refused + "too short for a character descriptor");
+    r.lastGlyph = nullptr;
+    return;
+  }
+  if (d[0] == 10 || d[0] == 15) {          // a scalable font's character: not printed here
+    ++r.skippedCommands;
+    r.lastGlyph = nullptr;
+    return;
+  }
+  if (d[0] != 4) {
+    PclCommandProblem(r, refused + "format " + std::to_string(d[0]) + " is no PCL character format");
+    r.lastGlyph = nullptr;
+    return;
+  }
   if (d[1] != 0) {                         // continuation of the last character
     PclGlyph* g = r.lastGlyph;
-    if (!g) return;
+    if (!g) {
+      PclCommandProblem(r, refused + "a continuation with no character to continue");
+      return;
+    }
     int room = std::min<int>(r.lastGlyphFull, kPclMaxGlyphBytes) - static_cast<int>(g->bits.size());
     int take = std::clamp(n - 2, 0, std::max(room, 0));
     if (r.fontBytes + take > kPclFontBudget) return;
@@ -245,12 +290,26 @@ void PclCharacterData(PclRenderer& r, const uint8_t* d, int n) {
     return;
   }
   r.lastGlyph = nullptr;
-  if (n < 16) return;
+  if (n < 16) {
+    PclCommandProblem(r, refused + "too short for a character descriptor");
+    return;
+  }
   int descriptor = d[2], cls = d[3], orientation = d[4];
   int width = U16(d + 10), height = U16(d + 12);
-  if (descriptor < 14 || (cls != 1 && cls != 2) || orientation != f->orientation) return;
-  if (width < 1 || width > 16384 || height < 1 || height > 16384) return;
-  if (r.charCode > 255) return;
+  std::string wrong;
+  if (descriptor < 14) wrong = "descriptor size " + std::to_string(descriptor);
+  else if (cls != 1 && cls != 2) wrong = "class " + std::to_string(cls);
+  else if (orientation != f->orientation) wrong = "orientation " + std::to_string(orientation) + " differs from its font's";
+  else if (width < 1 || width > 16384 || height < 1 || height > 16384)
+    wrong = "size " + std::to_string(width) + " x " + std::to_string(height);
+  if (!wrong.empty()) {
+    PclCommandProblem(r, refused + wrong);
+    return;
+  }
+  if (r.charCode > 255) {                  // beyond the symbol sets printed here
+    ++r.skippedCommands;
+    return;
+  }
   PclGlyph& g = f->glyphs[r.charCode];
   DropGlyph(r, *f, g);
   int stride = (width + 7) / 8;

@@ -249,8 +249,8 @@ bool PclWriteHostFile(const std::string& path, const std::vector<uint8_t>& bytes
 }
 
 bool PclRenderHostFile(const std::string& in, PclOutputKind kind, const std::string& out,
-                       int& pages, std::string& error) {
-  pages = 0;
+                       PclHostRender& result, std::string& error) {
+  result = PclHostRender();
   FILE* file = std::fopen(in.c_str(), "rb");
   if (!file) {
     error = "cannot open " + in + ": " + std::strerror(errno);
@@ -262,8 +262,11 @@ bool PclRenderHostFile(const std::string& in, PclOutputKind kind, const std::str
     return false;
   }
   std::vector<uint8_t> buffer(65536);
-  size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) PclFeed(r, buffer.data(), n);
+  size_t n, total = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
+    PclFeed(r, buffer.data(), n);
+    total += n;
+  }
   bool ok = !std::ferror(file);
   if (!ok) error = "cannot read " + in + ": " + std::strerror(errno);
   std::fclose(file);
@@ -272,7 +275,14 @@ bool PclRenderHostFile(const std::string& in, PclOutputKind kind, const std::str
     ok = false;
     error = finishError;
   }
-  pages = PclPageCount(r);
+  result.pages = PclPageCount(r);
+  result.problems = PclProblems(r);
+  result.problemCount = PclProblemCount(r);
+  result.skippedCommands = PclSkippedCommands(r);
+  if (ok && total == 0) {
+    result.problems.insert(result.problems.begin(), "the input is empty");
+    ++result.problemCount;
+  }
   PclFree(r);
   return ok;
 }

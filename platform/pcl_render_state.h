@@ -79,6 +79,15 @@ struct PclRenderer {
   bool dataContinues = false;        // a lower-case w: the sequence goes on after the data
   int dataWanted = 0, dataHave = 0, dataSkip = 0;
   std::vector<uint8_t> data;         // at most kPclMaxDataBytes
+  double dataCount = 0;              // the count as written, which may be over the limit
+
+  // ---- what was wrong with the input
+  int64_t at = 0;                    // offset of the byte being read
+  int64_t commandAt = 0;             // where the escape sequence being read began
+  std::string commandText;           // its first bytes, as a message shows them
+  std::vector<std::string> problems; // the first kPclKeptProblems
+  int problemCount = 0;
+  int skippedCommands = 0;
 
   // ---- page
   PclPage page;
@@ -123,6 +132,8 @@ struct PclRenderer {
 // Takes `cost` dot operations from the credit; false (and nothing taken)
 // when the stream has not paid for them: the caller draws nothing.
 bool PclSpendWork(PclRenderer& r, int64_t cost);
+// Records a problem with the input; `what` follows "<command> at byte N: ".
+void PclCommandProblem(PclRenderer& r, const std::string& what);
 
 // pcl_render_page.cpp
 void PclStartPage(PclRenderer& r);

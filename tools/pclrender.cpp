@@ -1,5 +1,7 @@
 // pclrender IN.pcl OUT.pdf | OUT-%02d.png: prints a captured PCL stream
-// with our interpreter into one PDF or into one PNG file per page.
+// with our interpreter into one PDF or into one PNG file per page. What was
+// wrong with the input goes to standard error and makes the exit status 1;
+// the pages it could print are written all the same.
 #include <cstdio>
 #include <string>
 #include "platform/pcl_render.h"
@@ -33,12 +35,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pclrender: the output must end in .pdf or .png: %s\n", out.c_str());
     return 2;
   }
-  int pages = 0;
+  PclHostRender result;
   std::string error;
-  if (!PclRenderHostFile(in, kind, out, pages, error)) {
+  bool ok = PclRenderHostFile(in, kind, out, result, error);
+  for (const std::string& problem : result.problems) {
+    std::fprintf(stderr, "pclrender: %s: %s\n", in.c_str(), problem.c_str());
+  }
+  int more = result.problemCount - static_cast<int>(result.problems.size());
+  if (more > 0) {
+    std::fprintf(stderr, "pclrender: %s: and %d more problem%s\n", in.c_str(), more, more == 1 ? "" : "s");
+  }
+  if (!ok) {
     std::fprintf(stderr, "pclrender: %s\n", error.c_str());
     return 1;
   }
-  std::printf("%d page%s\n", pages, pages == 1 ? "" : "s");
-  return 0;
+  std::printf("%d page%s", result.pages, result.pages == 1 ? "" : "s");
+  if (result.skippedCommands > 0) {
+    std::printf(" (%d command%s this renderer does not carry out skipped)", result.skippedCommands,
+                result.skippedCommands == 1 ? "" : "s");
+  }
+  std::printf("\n");
+  return result.problemCount > 0 ? 1 : 0;
 }

@@ -211,6 +211,15 @@ TEST(PclRender, MalformedStreamsNeverCrashAndStayBounded) {
     pages = PclPageCount(r);
     EXPECT_LE(PclPages(r).size(), 4u) << c.what;
     EXPECT_LE(pages, 2000) << c.what;
+    EXPECT_LE(PclProblems(r).size(), static_cast<size_t>(kPclKeptProblems)) << c.what;
+    // The same problems at the same offsets however the stream was split.
+    PclRenderer* whole = PclOpen(PclOutputKind::Memory, "", error, 4);
+    ASSERT_NE(whole, nullptr);
+    PclFeed(whole, reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
+    PclFinish(whole, error);
+    EXPECT_EQ(PclProblems(whole), PclProblems(r)) << c.what;
+    EXPECT_EQ(PclProblemCount(whole), PclProblemCount(r)) << c.what;
+    PclFree(whole);
     PclFree(r);
   }
 }
@@ -305,6 +314,79 @@ TEST(PclRenderTool, WritesPngPagesAndAPdfAndRefusesAnUnreadableInput) {
   RunResult pattern = RunProgram(req);
   EXPECT_NE(pattern.exitCode, 0);
   EXPECT_NE(pattern.err.find("pattern"), std::string::npos) << pattern.err;
+}
+
+// Malformed input: pclrender names each problem with its byte offset on
+// standard error and exits 1, and still writes the pages it could print.
+TEST(PclRenderTool, MalformedInputIsReportedAndThePrintablePagesAreWritten) {
+  std::string mark = Esc("*p100X") + Esc("*p200Y") + Esc("*c300A") + Esc("*c3B") + Esc("*c0P");
+  std::string job = kLandscapeJob + mark;
+  auto at = [](const std::string& before) { return " at byte " + std::to_string(before.size()) + ": "; };
+  std::string fontHeader10 = Esc("*c7D") + Esc(")s10W") + std::string(10, '\0');
+  std::string stray = job + "AB";
+  std::string nuls = job + std::string(20, '\0');
+  struct Case { const char* what; std::string bytes; std::vector<std::string> messages; bool page; };
+  const std::vector<Case> cases = {
+      {"truncated command", job + Esc("*p"), {"Esc*p" + at(job) + "truncated command (the input ends inside it)"}, true},
+      {"lone escape at the end", job + "\x1b", {"Esc" + at(job) + "truncated command"}, true},
+      {"data past the end", job + Esc("*b10W") + "ab",
+       {"Esc*b10W" + at(job) + "data count 10 runs past the end of the input (2 bytes left)"}, true},
+      {"huge count", job + Esc("*b999999999W") + "ab",
+       {"Esc*b999999999W" + at(job) + "data count 999999999 runs past the end of the input (2 bytes left)"}, true},
+      {"negative count", job + Esc("*b-5W"), {"Esc*b-5W" + at(job) + "negative data count"}, true},
+      {"huge font header", job + Esc(")s2000000000W") + std::string(40000, '\0'),
+       {"Esc)s2000000000W" + at(job) + "font header of 2000000000 bytes is over PCL's limit"}, true},
+      {"short font header", job + fontHeader10,
+       {"Esc)s10W" + at(job + Esc("*c7D")) + "font header of 10 bytes refused: a bitmap font header takes at least 64"},
+       true},
+      {"character without its font", job + Esc("*c99D") + Esc("*c65E") + Esc("(s20W") + std::string(20, '\x04'),
+       {"Esc(s20W" + at(job + Esc("*c99D") + Esc("*c65E")) + "character data of 20 bytes refused: font 99 has no header"},
+       true},
+      {"garbage byte", stray + "\x01" "CD", {"control byte 0x01 at byte " + std::to_string(stray.size()) + ": not a PCL control code"},
+       true},
+      {"command broken off", job + Esc("*p12") + "\x80X",
+       {"Esc*p12" + at(job) + "broken off by byte 0x80 at byte " + std::to_string(job.size() + 5)}, true},
+      {"escape before a control byte", job + "\x1b\x02", {"Esc" + at(job) + "followed by byte 0x02, which starts no command"},
+       true},
+      {"many problems", nuls, {"control byte 0x00 at byte " + std::to_string(job.size()) + ":",
+                               "control byte 0x00 at byte " + std::to_string(job.size() + 7) + ":",
+                               "and 12 more problems"}, true},
+      {"empty input", "", {"the input is empty"}, false},
+  };
+  for (const Case& c : cases) {
+    RunRequest req;
+    req.program = BinPath("tools/pclrender");
+    req.files = {{"bad.pcl", c.bytes}};
+    req.args = {"bad.pcl", "page-%02d.png"};
+    RunResult run = RunProgram(req);
+    EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.err;
+    for (const std::string& m : c.messages) {
+      EXPECT_NE(run.err.find("pclrender: bad.pcl: " + m), std::string::npos) << c.what << ": " << run.err;
+    }
+    EXPECT_EQ(run.Exists("page-01.png"), c.page) << c.what;
+    EXPECT_EQ(run.out, c.page ? "1 page\n" : "0 pages\n") << c.what;
+    size_t lines = 0;
+    for (char ch : run.err) lines += ch == '\n';
+    EXPECT_LE(lines, static_cast<size_t>(kPclKeptProblems) + 1) << c.what << ": " << run.err;
+  }
+
+  // A sound job says nothing on standard error and exits 0; commands that
+  // are well formed but not carried out are ordinary PCL and only counted.
+  RunRequest req;
+  req.program = BinPath("tools/pclrender");
+  req.files = {{"good.pcl", Download(Font()) + kLandscapeJob + Esc("*p754X") + Esc("*p663Y") + "WORLD\r\n" + mark +
+                                Esc("*r1A") + Esc("*b2W") + "\xff\xf0" + Esc("*rB") + "\f" + Esc("&l0O") + Esc("E")}};
+  req.args = {"good.pcl", "good.pdf"};
+  RunResult good = RunProgram(req);
+  EXPECT_EQ(good.exitCode, 0) << good.err;
+  EXPECT_EQ(good.err, "");
+  EXPECT_EQ(good.out, "1 page\n");
+  req.files = {{"other.pcl", kLandscapeJob + Esc("&z5Z") + Esc("Y") + mark + Esc("%0B") + "IN;" + Esc("%0A")}};
+  req.args = {"other.pcl", "other.pdf"};
+  RunResult other = RunProgram(req);
+  EXPECT_EQ(other.exitCode, 0) << other.err;
+  EXPECT_EQ(other.err, "");
+  EXPECT_EQ(other.out, "1 page (4 commands this renderer does not carry out skipped)\n");
 }
 
 }  // namespace
