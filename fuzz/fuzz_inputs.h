@@ -308,9 +308,9 @@ inline bool SymbolRasterInput(const uint8_t* data, size_t size) {
 }
 
 // ---- 8. The raster builder's reading of the library -------------------------------------
-// The input as for the symbol library. SYMRAST rasterises every entry; a
-// raster it wrote for a symbol the editor also accepts, and small enough for
-// the printer's raster matrix, must print.
+// The input as for the symbol library. SYMRAST reads the index and
+// rasterises the first entries; a raster it wrote for a symbol the editor
+// also accepts, and small enough for the printer's raster matrix, must print.
 inline bool RasterBuilderInput(const uint8_t* data, size_t size) {
   if (!PrinterToNowhere()) return false;
   EmptyScratch();
@@ -323,7 +323,9 @@ inline bool RasterBuilderInput(const uint8_t* data, size_t size) {
   if (ReadRasterIndex() != 0 || rasterIndex.count < 1) return true;
   const std::string name = RasterSymbolName(1).Str();
   DosWriteFile(name + ".scr", std::vector<uint8_t>(split, data + size));
-  for (int k = 1; k <= rasterIndex.count; ++k) {
+  // The first entries only: a whole library of long symbols is honest work
+  // of many seconds, not a hang.
+  for (int k = 1; k <= std::min<int>(rasterIndex.count, 4); ++k) {
     std::string problem;
     if (RasterizeSymbol(k, problem) != 0) return true;   // a file error: SYMRAST stops
   }
