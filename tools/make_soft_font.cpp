@@ -48,7 +48,9 @@ Bitmap ScreenGlyph(unsigned char code) {
 
 // Three dots to a pixel; where two pixels touch only at a corner the
 // corner dots between them are filled, so diagonals print as smooth strokes
-// instead of stairs (the classic 3x pixel-art scaling rules).
+// instead of stairs (the classic 3x pixel-art scaling rules, adding dots
+// only: a pixel keeps all nine, so square corners stay square and D and B
+// do not print as round as O and 8).
 Bitmap ScaleBy3(const Bitmap& g) {
   int h = static_cast<int>(g.size()), w = static_cast<int>(g[0].size());
   auto at = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && g[y][x]; };
@@ -66,7 +68,7 @@ Bitmap ScaleBy3(const Bitmap& g) {
       bool e6 = (d == hh && d != b && hh != f) ? d : e;
       bool e7 = ((d == hh && d != b && hh != f && e != i) || (hh == f && d != hh && b != f && e != gg)) ? hh : e;
       bool e8 = (hh == f && d != hh && b != f) ? f : e;
-      bool block[3][3] = {{e0, e1, e2}, {e3, e, e5}, {e6, e7, e8}};
+      bool block[3][3] = {{e || e0, e || e1, e || e2}, {e || e3, e, e || e5}, {e || e6, e || e7, e || e8}};
       for (int v = 0; v < 3; ++v) {
         for (int u = 0; u < 3; ++u) out[y * 3 + v][x * 3 + u] = block[v][u];
       }

@@ -105,6 +105,37 @@ TEST_F(Canvas, DistinctGlyphs) {
     }
 }
 
+// The stroked font at size 4 is the screen's smallest text and, at three
+// dots a pixel, the printer's: letters and digits that look alike must
+// differ in several pixels, and D and B must keep their square stems.
+TEST_F(Canvas, LookAlikeStrokedGlyphsDifferInSeveralPixels) {
+  const std::string lookAlikes = "ODQ0CGB8S5Il1";
+  SetFont(Font::Stroked, 4);
+  for (size_t i = 0; i < lookAlikes.size(); ++i) {
+    for (size_t j = i + 1; j < lookAlikes.size(); ++j) {
+      ClearScreen(0);
+      OutTextXY(100, 100, std::string_view(&lookAlikes[i], 1));
+      OutTextXY(200, 100, std::string_view(&lookAlikes[j], 1));
+      int differ = 0;
+      for (int y = 100; y < 111; ++y)
+        for (int x = 0; x < 6; ++x) differ += (GetPixel(100 + x, y) != 0) != (GetPixel(200 + x, y) != 0);
+      EXPECT_GE(differ, 3) << lookAlikes[i] << " and " << lookAlikes[j];
+    }
+  }
+  for (const char* stemmed : {"D", "B"}) {
+    ClearScreen(0);
+    OutTextXY(100, 100, stemmed);
+    // The left stem runs the full height of a capital with square corners:
+    // the top and bottom bars leave it to the right.
+    EXPECT_EQ(Area(100, 102, 1, 7), "f\nf\nf\nf\nf\nf\nf\n") << stemmed;
+    EXPECT_EQ(GetPixel(101, 102), 15) << stemmed;
+    EXPECT_EQ(GetPixel(101, 108), 15) << stemmed;
+  }
+  ClearScreen(0);
+  OutTextXY(100, 100, "O");
+  EXPECT_EQ(Area(100, 102, 1, 7), "0\nf\nf\nf\nf\nf\n0\n");   // the O is round on both sides
+}
+
 TEST_F(Canvas, ConsoleWritesCellsAndWraps) {
   SetColour(10);
   ConsoleGotoXY(3, 2);

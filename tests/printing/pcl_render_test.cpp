@@ -99,7 +99,7 @@ TEST(PclRender, TheSoftFontPrintsTheScreensTextAtThreeDotsToAPixel) {
   EXPECT_EQ(font.find(Esc("*c1060D")), std::string::npos);
   EXPECT_EQ(font.find(Esc("*c5F")), std::string::npos);
   EXPECT_LE(font.size(), 25000u);
-  const std::string text = "AKg%1~";
+  const std::string text = "AKg%1~DOB8Q";
   // The print job's cursor for a text whose screen corner is (40, 100) is
   // (754, 663): 3x + 4 + 630 and 3y + 33 + 330, with the screen's corner
   // pixel at dot (3x + 630, 3y + 330) seen 3 pixels right and 1 down.
@@ -110,17 +110,21 @@ TEST(PclRender, TheSoftFontPrintsTheScreensTextAtThreeDotsToAPixel) {
   SetLineThickness(1);
   SetFont(Font::Stroked, 4);
   OutTextXY(43, 101, text);
-  int screenInk = 0, wrong = 0;
+  int screenInk = 0, wrong = 0, cutBlocks = 0;
   for (int y = 95; y < 120; ++y) {
-    for (int x = 35; x < 90; ++x) {
+    for (int x = 35; x < 120; ++x) {
       bool ink = GetPixel(x, y) != 0;
       screenInk += ink;
       // the middle dot of the pixel's 3 x 3 block
       wrong += Dot(pages[0], 3 * x + 630 + 1, 3 * y + 330 + 1) != ink;
+      // Smoothing only adds dots: an inked pixel prints its whole block, so
+      // the square corners of D and B stay square and do not read as O and 8.
+      if (ink && InkIn(pages[0], 3 * x + 630, 3 * y + 330, 3 * x + 632, 3 * y + 332) != 9) ++cutBlocks;
     }
   }
-  EXPECT_GT(screenInk, 40);
+  EXPECT_GT(screenInk, 80);
   EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(cutBlocks, 0);
 }
 
 TEST(PclRender, WithoutTheSoftFontTheBuiltInFontAnswersAndAdvances18Dots) {
