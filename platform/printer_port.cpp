@@ -12,14 +12,21 @@
 struct PrinterPortState {
   const PrinterSink* sink = nullptr;  // null while closed
   bool failed = false;                // a write was refused
+  std::string name;                   // the setting the channel was opened from
 };
 static PrinterPortState port;
+
+static std::string PrinterSetting() {
+  std::string setting = GetSetting("KIRV_PRINTER");
+  return setting.empty() ? "LPT1.PCL" : setting;
+}
+
+std::string PrinterPortName() { return port.sink ? port.name : PrinterSetting(); }
 
 bool PrinterPortOpen(int& errorCode) {
   errorCode = 0;
   PrinterPortClose();
-  std::string setting = GetSetting("KIRV_PRINTER");
-  if (setting.empty()) setting = "LPT1.PCL";
+  std::string setting = PrinterSetting();
   const PrinterSink* chosen = &kCaptureSink;
   std::string target = setting;
   for (int i = 0; i < kPrinterSinkCount; ++i) {
@@ -39,6 +46,7 @@ bool PrinterPortOpen(int& errorCode) {
   }
   port.sink = chosen;
   port.failed = false;
+  port.name = setting;
   return true;
 }
 
@@ -58,20 +66,28 @@ bool PrinterPortWrite(const uint8_t* bytes, size_t count, int& errorCode) {
 }
 
 uint8_t PrinterPortStatus() {
+  if (port.sink == nullptr) return 0x00;  // nothing behind the channel: off line
   std::string forced = GetSetting("KIRV_PRINTER_STATUS");
   if (!forced.empty()) {
     char* end = nullptr;
     long value = strtol(forced.c_str(), &end, 0);
     if (end != forced.c_str() && *end == '\0' && value >= 0 && value <= 255) return uint8_t(value);
   }
-  if (port.sink == nullptr) return 0x00;  // nothing behind the channel: off line
   if (port.failed) return 0x98;           // the sink refused bytes: an I/O error
   return port.sink->status();
+}
+
+PrinterJobEnd PrinterPortEndJob(std::string& detail) {
+  detail.clear();
+  if (port.sink == nullptr) return PrinterJobEnd::Done;
+  PrinterJobEnd end = port.sink->endJob(detail);
+  if (port.sink->freshEachJob) port.failed = false;
+  return end;
 }
 
 void PrinterPortClose() {
   if (port.sink == nullptr) return;
   const PrinterSink* sink = port.sink;
-  port.sink = nullptr;
+  port = PrinterPortState();
   sink->close();
 }

@@ -42,10 +42,31 @@ uint8_t BiosPrinterStatus(int portStatus, bool usb) {
   return uint8_t((portStatus & 0xF8) ^ 0x48);
 }
 
+static std::string PrinterDirectoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+static int PrinterDirectoryRefuses(const std::string& directory) {
+  struct stat st;
+  if (stat(directory.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  if ((st.st_mode & 0222) == 0) return EACCES;
+  return access(directory.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+int PrinterFileRefuses(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return errno == ENOENT ? PrinterDirectoryRefuses(PrinterDirectoryOf(path)) : errno;
+  return S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0 ? EACCES : 0;
+}
+
 static bool CaptureOpen(const std::string& target, int& errorCode) {
   struct stat st;
   capture.device = stat(target.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
   capture.usb = capture.device && major(st.st_rdev) == 180;
+  if (!capture.device && (errorCode = PrinterFileRefuses(target)) != 0) return false;
   int flags = capture.device ? O_WRONLY | O_NOCTTY | O_CLOEXEC
                              : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
   capture.fd = open(target.c_str(), flags, 0666);
@@ -71,9 +92,12 @@ static uint8_t CaptureStatus() {
   return 0x90;
 }
 
+// Every write went out at once: a job end has nothing left to send.
+static PrinterJobEnd CaptureEndJob(std::string&) { return PrinterJobEnd::Done; }
+
 static void CaptureClose() {
   if (capture.fd >= 0) close(capture.fd);
   capture = CaptureSinkState();
 }
 
-const PrinterSink kCaptureSink = {"", CaptureOpen, CaptureWrite, CaptureStatus, CaptureClose};
+const PrinterSink kCaptureSink = {"", CaptureOpen, CaptureWrite, CaptureStatus, CaptureEndJob, CaptureClose, false};

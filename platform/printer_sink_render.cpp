@@ -1,16 +1,33 @@
 // "pdf:FILE" and "png:PATTERN": the printer is our PCL interpreter, and what
 // it prints goes into one PDF file or one PNG file per page. Relative names
-// belong to the start directory, as capture files do. A page that cannot be
-// written makes the next write fail, so the editor reports it.
+// belong to the start directory, as capture files do.
+//
+// The sink keeps every byte of the session, and each job end renders them
+// all again into the file (or the page files): right after printing, the
+// output holds every page printed so far, a page left in the printer
+// included, and fonts downloaded by an earlier job still serve later ones.
+// The opening creates the PDF file afresh, as a capture file is.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "platform/dos_files_internal.h"
 #include "platform/pcl_render.h"
 #include "platform/printer_sinks.h"
 
+// What one session may send before writes are refused: far more than the
+// largest drawing or catalogue prints.
+constexpr size_t kRenderSessionBytes = size_t(64) << 20;
+
 struct RenderSinkState {
-  PclRenderer* renderer = nullptr;
+  PclOutputKind kind = PclOutputKind::Pdf;
+  std::string target;            // host path or page pattern
+  std::vector<uint8_t> session;  // every byte sent since the opening
+  bool rendered = false;         // the output shows the session ...
+  size_t renderedBytes = 0;      // ... up to here
 };
 static RenderSinkState renderSink;
 
@@ -20,13 +37,33 @@ static std::string InStartDirectory(const std::string& target) {
 }
 
 static bool RenderOpen(PclOutputKind kind, const std::string& target, int& errorCode) {
-  std::string error;
-  renderSink.renderer = PclOpen(kind, InStartDirectory(target), error);
-  if (!renderSink.renderer) {
-    std::fprintf(stderr, "printer: %s\n", error.c_str());
-    errorCode = EIO;
+  renderSink = RenderSinkState();
+  renderSink.kind = kind;
+  renderSink.target = InStartDirectory(target);
+  if (target.empty()) {
+    errorCode = EINVAL;
     return false;
   }
+  if (kind == PclOutputKind::Pdf) {
+    if ((errorCode = PrinterFileRefuses(renderSink.target)) != 0) return false;
+    int fd = open(renderSink.target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      errorCode = errno;
+      return false;
+    }
+    close(fd);
+    return true;
+  }
+  // A page pattern is checked now; its files are written at the job ends,
+  // and a page that cannot be written is reported there.
+  std::string error;
+  PclRenderer* check = PclOpen(kind, renderSink.target, error);
+  if (!check) {
+    std::fprintf(stderr, "printer: %s\n", error.c_str());
+    errorCode = EINVAL;
+    return false;
+  }
+  PclFree(check);
   return true;
 }
 
@@ -39,23 +76,48 @@ static bool PngOpen(const std::string& target, int& errorCode) {
 }
 
 static bool RenderWrite(const uint8_t* bytes, size_t count, int& errorCode) {
-  PclFeed(renderSink.renderer, bytes, count);
-  if (!PclOutputError(renderSink.renderer).empty()) {
-    errorCode = EIO;
+  if (count > kRenderSessionBytes - renderSink.session.size()) {
+    errorCode = EFBIG;
     return false;
   }
+  renderSink.session.insert(renderSink.session.end(), bytes, bytes + count);
   return true;
 }
 
 static uint8_t RenderStatus() { return 0x90; }
 
-static void RenderClose() {
-  if (!renderSink.renderer) return;
+// The whole session into the output, replacing what an earlier job wrote.
+static bool RenderSession(std::string& error) {
+  renderSink.rendered = true;
+  renderSink.renderedBytes = renderSink.session.size();
+  PclRenderer* r = PclOpen(renderSink.kind, renderSink.target, error);
+  if (!r) return false;
+  PclFeed(r, renderSink.session.data(), renderSink.session.size());
+  bool ok = PclFinish(r, error);
+  PclFree(r);
+  return ok;
+}
+
+// The whole text goes to the error stream; the detail is its reason (what
+// follows the file's name), short enough for a message box.
+static PrinterJobEnd RenderEndJob(std::string& detail) {
+  if (renderSink.rendered && renderSink.renderedBytes == renderSink.session.size()) return PrinterJobEnd::Done;
+  if (renderSink.session.empty()) return PrinterJobEnd::Done;   // nothing printed yet
   std::string error;
-  if (!PclFinish(renderSink.renderer, error)) std::fprintf(stderr, "printer: %s\n", error.c_str());
-  PclFree(renderSink.renderer);
+  if (RenderSession(error)) return PrinterJobEnd::Done;
+  std::fprintf(stderr, "printer: %s\n", error.c_str());
+  size_t colon = error.rfind(": ");
+  detail = colon == std::string::npos ? error : error.substr(colon + 2);
+  return PrinterJobEnd::OutputFailed;
+}
+
+static void RenderClose() {
+  // A PDF printer always leaves a PDF, a blank page when nothing was printed.
+  bool pending = !renderSink.rendered || renderSink.renderedBytes != renderSink.session.size();
+  std::string error;
+  if (pending && !RenderSession(error)) std::fprintf(stderr, "printer: %s\n", error.c_str());
   renderSink = RenderSinkState();
 }
 
-const PrinterSink kPdfSink = {"pdf:", PdfOpen, RenderWrite, RenderStatus, RenderClose};
-const PrinterSink kPngSink = {"png:", PngOpen, RenderWrite, RenderStatus, RenderClose};
+const PrinterSink kPdfSink = {"pdf:", PdfOpen, RenderWrite, RenderStatus, RenderEndJob, RenderClose, true};
+const PrinterSink kPngSink = {"png:", PngOpen, RenderWrite, RenderStatus, RenderEndJob, RenderClose, true};

@@ -151,6 +151,10 @@ void PrintJob(std::string_view printMode) {
     return;
   }
   HidePointer();
+  if (!EnsurePrinterOpen()) {
+    WaitRelease(50);
+    return;
+  }
   while (!PrinterReady()) {
     if (!ShowPrinterStatus()) return;
   }
@@ -176,11 +180,19 @@ void PrintJob(std::string_view printMode) {
 
   PutImage(190, 180, saved, PutMode::Copy);
   saved = Picture();
-  if (!ok) {
-    MessageBox("Printing stopped.", problem);
-  } else if (PrinterReady() && ConfirmBox("Eject ?")) {
+  if (ok && PrinterReady() && ConfirmBox("Eject ?")) {
     ResetPrinter();
-    if (PrinterFailed()) MessageBox("Printing stopped.", WriteProblem());
+    if (PrinterFailed()) {
+      ok = false;
+      problem = WriteProblem();
+    }
   }
+  // A printer command that failed says more than the broken pipe its end
+  // left behind; any other problem is told as well.
+  bool refused = PrinterFailed();
+  std::string failed1, failed2;
+  bool ended = EndPrinterJob(failed1, failed2);
+  if (!ok && (ended || !refused)) MessageBox("Printing stopped.", problem);
+  if (!ended) MessageBox(failed1, failed2);
   WaitRelease(50);
 }

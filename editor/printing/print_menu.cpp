@@ -64,14 +64,17 @@ void DownloadSoftFont() {
     MessageBox("Cannot read the font file cour07f0.sfl:", std::strerror(error));
     return;
   }
+  if (!EnsurePrinterOpen()) return;
   ClearPrinterFailure();
   SendPrinterCommand("*c1060D");
   for (size_t i = 0; i < font.size() && !PrinterFailed(); ++i) WritePrinterBytes(&font[i], 1);
   SendPrinterCommand("*c1060D");
   SendPrinterCommand("*c5F");
-  if (PrinterFailed()) {
-    MessageBox("Cannot write to the printer:", std::strerror(printerDevice.errorCode));
-  }
+  bool refused = PrinterFailed();
+  std::string failed1, failed2;
+  bool ended = EndPrinterJob(failed1, failed2);
+  if (refused && ended) MessageBox("Cannot write to the printer:", std::strerror(printerDevice.errorCode));
+  if (!ended) MessageBox(failed1, failed2);
 }
 
 void PrintMenu() {

@@ -2,6 +2,7 @@
 // query with its panel.
 #include "editor/printing/printer.h"
 
+#include <cstring>
 #include <string>
 
 #include "common/beeps.h"
@@ -31,7 +32,29 @@ bool OpenPrinterDevice(int& errorCode) {
   printerDevice = PrinterDevice();
   printerDevice.printerNumber = 0;
   printerDevice.open = PrinterPortOpen(errorCode);
+  printerDevice.openError = printerDevice.open ? 0 : errorCode;
   return printerDevice.open;
+}
+
+bool EnsurePrinterOpen() {
+  if (printerDevice.open) return true;
+  int errorCode = 0;
+  printerDevice.open = PrinterPortOpen(errorCode);
+  printerDevice.openError = printerDevice.open ? 0 : errorCode;
+  if (printerDevice.open) return true;
+  MessageBox("Cannot open the printer " + PrinterPortName(), std::strerror(errorCode));
+  return false;
+}
+
+bool EndPrinterJob(std::string& line1, std::string& line2) {
+  std::string detail;
+  switch (PrinterPortEndJob(detail)) {
+    case PrinterJobEnd::Done: return true;
+    case PrinterJobEnd::CommandFailed: line1 = "The printer command failed"; break;
+    case PrinterJobEnd::OutputFailed: line1 = "Cannot write " + PrinterPortName(); break;
+  }
+  line2 = detail;
+  return false;
 }
 
 bool WritePrinterBytes(const uint8_t* bytes, size_t count) {

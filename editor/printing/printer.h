@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include "common/short_string.h"
 
@@ -12,9 +13,12 @@ enum class PrinterStatus { Ok, NoPaper, OffLine, Busy, Problem };
 // The "LPT1" channel. A write that the channel refuses is remembered: later
 // writes send nothing until ClearPrinterFailure, so a print job stops at its
 // next check and reports the first failure instead of ending the editor.
+// A channel that cannot be opened at start-up reads as an off-line printer
+// and is opened again when the user prints.
 struct PrinterDevice {
   bool open = false;
   uint8_t printerNumber = 0;   // the port whose status is asked for
+  int openError = 0;           // errno of the last opening that failed
   bool failed = false;
   int errorCode = 0;           // errno of the first refused write
 };
@@ -22,6 +26,14 @@ extern PrinterDevice printerDevice;
 
 // Opens "LPT1" at start-up; false with errorCode set when it cannot be opened.
 bool OpenPrinterDevice(int& errorCode);
+// Before a job sends anything: true when the channel is open, opening it
+// again when it was not; otherwise a message names the printer and the
+// reason, and false.
+bool EnsurePrinterOpen();
+// After a job: the printer is given the job as a whole (a printer command
+// gets the end of its input and is waited for; pdf: and png: printers write
+// their pages). False with the two lines of a message when that failed.
+bool EndPrinterJob(std::string& line1, std::string& line2);
 // Writes the bytes unchanged, in order, as one write; false when the channel
 // refused them now or earlier.
 bool WritePrinterBytes(const uint8_t* bytes, size_t count);

@@ -75,8 +75,10 @@ int RunEditor() {
   TextScreenInit();
   SetTextMode();   // a DOS program starts on the text screen
   DosFilesInit();
+  // A printer that cannot be opened now reads as off line; printing opens
+  // it again and tells why when it still cannot be.
   int printerError = 0;
-  if (!OpenPrinterDevice(printerError)) RuntimeError(printerError);
+  OpenPrinterDevice(printerError);
   InitKeyOrMouseReader();
   pointer.mousePresent = false;
   pointer.pointerShown = false;
@@ -171,5 +173,7 @@ void ExitEditor() {
   if (error != 0) RuntimeError(error);
   FreeBlocks();
   if (PrinterReady()) SetPortrait();
+  std::string failed1, failed2;
+  if (!EndPrinterJob(failed1, failed2)) ReportStop(failed1 + ": " + failed2);
   EndProgram(0);
 }

@@ -338,12 +338,13 @@ TEST(EditorRun, QuitSendsPortraitToAReadyPrinter) {
   EXPECT_EQ(noPaper.ReadFile("LPT1.PCL"), "");
 }
 
-TEST(EditorRun, APrinterThatCannotBeOpenedStopsTheStart) {
+// The printer is opened again when the user prints (tests/printing).
+TEST(EditorRun, APrinterThatCannotBeOpenedDoesNotStopTheStart) {
   RunResult run = RunShell("wait 300\nsnap start.png\nend\n", kLibrary,
                            {{"KIRV_PRINTER", "/nonexistent-dir/out.pcl"}});
-  EXPECT_EQ(run.exitCode, 2) << run.err;
-  EXPECT_NE((run.out + run.err).find("Runtime error 2"), std::string::npos) << run.out << run.err;
-  EXPECT_FALSE(run.Exists("start.png"));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ((run.out + run.err).find("Runtime error"), std::string::npos) << run.out << run.err;
+  EXPECT_TRUE(run.Exists("start.png"));
 }
 
 TEST(EditorRun, AGraphicsScreenThatCannotBeOpenedStopsTheStart) {

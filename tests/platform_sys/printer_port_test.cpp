@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "platform/pcl_render.h"
 #include "tests/common/temp_drive.h"
+#include "tests/support/paths.h"
+#include "tests/support/program_runner.h"
 
 class PrinterPort : public TempDrive {
  protected:
@@ -135,4 +142,194 @@ TEST(PrinterDeviceStatus, BiosByteFromThePortLines) {
       {0x08, true, 0x80},   // not selected: off line
   };
   for (const auto& c : cases) EXPECT_EQ(BiosPrinterStatus(c.lines, c.usb), c.status) << c.lines;
+}
+
+// ---- Printing jobs ----------------------------------------------------------
+
+static std::string Bytes(const char* s) { return std::string(s); }
+
+static bool WriteText(const std::string& s) {
+  int e = 0;
+  return PrinterPortWrite(reinterpret_cast<const uint8_t*>(s.data()), s.size(), e);
+}
+
+static PrinterJobEnd EndJob(std::string& detail) { return PrinterPortEndJob(detail); }
+
+// Each run of the command writes the next numbered file, so the files show
+// which bytes one run of the command was given.
+static std::string NumberedJobs(const std::string& dir, const std::string& tail = "") {
+  return "|n=$(ls '" + dir + "' | wc -l); cat > '" + dir + "'/job-$n.pcl" + tail;
+}
+
+TEST_F(PrinterPort, PipeGetsEachJobAsOneRunOfTheCommand) {
+  MakeDir("jobs");
+  setenv("KIRV_PRINTER", NumberedJobs(Host("jobs")).c_str(), 1);
+  int error;
+  ASSERT_TRUE(PrinterPortOpen(error));
+  std::string detail = "x";
+  ASSERT_TRUE(WriteText("\x1b" "E"));
+  ASSERT_TRUE(WriteText("first"));
+  EXPECT_EQ(EndJob(detail), PrinterJobEnd::Done);
+  EXPECT_EQ(detail, "");
+  EXPECT_EQ(ReadHost("jobs/job-0.pcl"), "\x1b" "Efirst");   // out when the job ends
+  EXPECT_EQ(EndJob(detail), PrinterJobEnd::Done);           // an empty job runs nothing
+  ASSERT_TRUE(WriteText("second"));
+  EXPECT_EQ(EndJob(detail), PrinterJobEnd::Done);
+  EXPECT_EQ(ReadHost("jobs/job-1.pcl"), "second");
+  PrinterPortClose();
+  EXPECT_EQ(Names("E:\\JOBS\\*.*", 0), (std::vector<std::string>{"JOB-0.PCL", "JOB-1.PCL"}));
+}
+
+TEST_F(PrinterPort, ACommandThatFailsIsReportedAtTheEndOfItsJob) {
+  const struct { std::string command; PrinterJobEnd end; std::string detail; } cases[] = {
+      {"cat > /dev/null; exit 3", PrinterJobEnd::CommandFailed, "exit status 3"},
+      {"cat > /dev/null; kill -TERM $$", PrinterJobEnd::CommandFailed, "ended by signal 15 (Terminated)"},
+      {"cat > /dev/null", PrinterJobEnd::Done, ""},
+  };
+  for (const auto& c : cases) {
+    setenv("KIRV_PRINTER", ("|" + c.command).c_str(), 1);
+    int error;
+    ASSERT_TRUE(PrinterPortOpen(error));
+    for (int job = 0; job < 2; ++job) {   // and the next job runs the command again
+      EXPECT_TRUE(WriteText("job")) << c.command;
+      std::string detail;
+      EXPECT_EQ(EndJob(detail), c.end) << c.command;
+      EXPECT_EQ(detail, c.detail) << c.command;
+    }
+  }
+}
+
+TEST_F(PrinterPort, ABrokenPipeLastsUntilTheJobEnds) {
+  setenv("KIRV_PRINTER", "|exit 4", 1);
+  int error;
+  ASSERT_TRUE(PrinterPortOpen(error));
+  std::vector<uint8_t> block(65536, 'x');
+  bool failed = false;
+  for (int i = 0; i < 200 && !failed; ++i) {
+    int e = 0;
+    failed = !PrinterPortWrite(block.data(), block.size(), e);
+  }
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(PrinterPortStatus(), 0x98);
+  std::string detail;
+  EXPECT_EQ(EndJob(detail), PrinterJobEnd::CommandFailed);
+  EXPECT_EQ(detail, "exit status 4");
+  EXPECT_EQ(PrinterPortStatus(), 0x90);   // the next job starts afresh
+}
+
+TEST_F(PrinterPort, CaptureFileHasNothingToDoAtAJobEnd) {
+  setenv("KIRV_PRINTER", Host("out.pcl").c_str(), 1);
+  int error;
+  ASSERT_TRUE(PrinterPortOpen(error));
+  ASSERT_TRUE(WriteText("abc"));
+  std::string detail;
+  EXPECT_EQ(EndJob(detail), PrinterJobEnd::Done);
+  ASSERT_TRUE(WriteText("def"));
+  EXPECT_EQ(ReadHost("out.pcl"), "abcdef");   // one file for the session
+}
+
+static int PdfPages(const std::string& pdf) {
+  int pages = 0;
+  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1)) {
+    pages += pdf.compare(at, 12, "/Type /Pages") != 0;
+  }
+  return pages;
+}
+
+// A page with a bar on it, left in the printer (no eject), and the reset
+// that ejects it at the start of the next job.
+static const std::string kMarks = Bytes("\x1b" "E\x1b&l1O\x1b*p300X\x1b*p400Y\x1b*c600A\x1b*c30B\x1b*c0P");
+
+TEST_F(PrinterPort, PdfPrinterHoldsEveryPageOfTheSessionAfterEachJob) {
+  MakeFile("out.pdf", "stale");
+  setenv("KIRV_PRINTER", ("pdf:" + Host("out.pdf")).c_str(), 1);
+  int error;
+  ASSERT_TRUE(PrinterPortOpen(error));
+  EXPECT_EQ(ReadHost("out.pdf"), "");   // created afresh
+  std::string detail;
+  ASSERT_TRUE(WriteText(kMarks));
+  EXPECT_EQ(EndJob(detail), PrinterJobEnd::Done) << detail;
+  std::string first = ReadHost("out.pdf");
+  EXPECT_EQ(first.substr(0, 5), "%PDF-");
+  EXPECT_EQ(PdfPages(first), 1);   // the page not yet ejected is shown
+  ASSERT_TRUE(WriteText(kMarks + "\x1b" "E"));
+  EXPECT_EQ(EndJob(detail), PrinterJobEnd::Done) << detail;
+  EXPECT_EQ(PdfPages(ReadHost("out.pdf")), 2);   // that page, then the second job's
+  PrinterPortClose();
+  EXPECT_EQ(PdfPages(ReadHost("out.pdf")), 2);
+}
+
+TEST_F(PrinterPort, PngPrinterWritesThePagesOfTheWholeSessionAtEachJobEnd) {
+  setenv("KIRV_PRINTER", ("png:" + Host("p-%02d.png")).c_str(), 1);
+  int error;
+  ASSERT_TRUE(PrinterPortOpen(error));
+  std::string detail;
+  // A soft font downloaded by one job serves the text of a later one.
+  std::string font = ReadWholeFile(DistPath("cour07f0.sfl"));
+  ASSERT_FALSE(font.empty());
+  std::string download = "\x1b*c1060D" + font + "\x1b*c1060D\x1b*c5F";
+  ASSERT_TRUE(WriteText(download));
+  EXPECT_EQ(EndJob(detail), PrinterJobEnd::Done) << detail;
+  EXPECT_FALSE(std::filesystem::exists(Host("p-01.png")));   // no page yet
+  std::string text = kMarks + "\x1b(1060X\x1b*p700X\x1b*p800YHELLO";
+  ASSERT_TRUE(WriteText(text));
+  EXPECT_EQ(EndJob(detail), PrinterJobEnd::Done) << detail;
+  EXPECT_TRUE(std::filesystem::exists(Host("p-01.png")));
+  EXPECT_FALSE(std::filesystem::exists(Host("p-02.png")));
+  ASSERT_TRUE(WriteText(kMarks));
+  EXPECT_EQ(EndJob(detail), PrinterJobEnd::Done) << detail;
+  EXPECT_TRUE(std::filesystem::exists(Host("p-02.png")));
+  PrinterPortClose();
+  // The pages are those of the session's stream printed in one go.
+  std::string whole = download + text + kMarks, error2;
+  PclRenderer* r = PclOpen(PclOutputKind::Png, Host("q-%02d.png"), error2);
+  ASSERT_NE(r, nullptr) << error2;
+  PclFeed(r, reinterpret_cast<const uint8_t*>(whole.data()), whole.size());
+  EXPECT_TRUE(PclFinish(r, error2)) << error2;
+  PclFree(r);
+  EXPECT_EQ(ReadHost("p-01.png"), ReadHost("q-01.png"));
+  EXPECT_EQ(ReadHost("p-02.png"), ReadHost("q-02.png"));
+  EXPECT_FALSE(std::filesystem::exists(Host("q-03.png")));
+}
+
+TEST_F(PrinterPort, PageFilesThatCannotBeWrittenAreReportedAtTheJobEnd) {
+  setenv("KIRV_PRINTER", ("png:" + Host("no/such/dir/p-%02d.png")).c_str(), 1);
+  int error;
+  ASSERT_TRUE(PrinterPortOpen(error));
+  ASSERT_TRUE(WriteText(kMarks));
+  std::string detail;
+  EXPECT_EQ(PrinterPortEndJob(detail), PrinterJobEnd::OutputFailed);
+  EXPECT_EQ(detail, "No such file or directory");
+}
+
+TEST_F(PrinterPort, APrinterThatCannotBeOpenedGivesTheReasonAndReadsAsOffLine) {
+  MakeDir("locked");
+  MakeFile("locked/old.pcl", "");
+  MakeFile("readonly.pcl", "");
+  chmod(Host("readonly.pcl").c_str(), 0444);
+  chmod(Host("locked").c_str(), 0555);
+  const struct { std::string setting; int error; } cases[] = {
+      {Host("no/such/dir/out.pcl"), ENOENT},
+      {Host("locked/new.pcl"), EACCES},        // a directory that takes no new file
+      {Host("readonly.pcl"), EACCES},          // for the superuser too
+      {"pdf:" + Host("no/such/dir/out.pdf"), ENOENT},
+      {"pdf:" + Host("locked/out.pdf"), EACCES},
+      {"pdf:", EINVAL},
+      {"png:" + Host("p-%s.png"), EINVAL},    // not a page pattern
+      {"|", EINVAL},
+  };
+  setenv("KIRV_PRINTER_STATUS", "0x90", 1);
+  for (const auto& c : cases) {
+    setenv("KIRV_PRINTER", c.setting.c_str(), 1);
+    int error = 0;
+    EXPECT_FALSE(PrinterPortOpen(error)) << c.setting;
+    EXPECT_EQ(error, c.error) << c.setting;
+    EXPECT_EQ(PrinterPortName(), c.setting);
+    EXPECT_EQ(PrinterPortStatus(), 0x00) << c.setting;   // off line, whatever the setting says
+    std::string detail;
+    EXPECT_EQ(PrinterPortEndJob(detail), PrinterJobEnd::Done);
+  }
+  EXPECT_EQ(ReadHost("locked/old.pcl"), "");
+  unsetenv("KIRV_PRINTER");
+  EXPECT_EQ(PrinterPortName(), "LPT1.PCL");
 }

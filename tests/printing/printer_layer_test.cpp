@@ -1,5 +1,6 @@
 // The printer command layer: the bytes of its commands on a captured
 // channel, the status byte's five meanings, and a refused write.
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -88,6 +89,28 @@ TEST_F(CaptureTest, ARefusedWriteIsKeptAndStopsFurtherBytesUntilCleared) {
   EXPECT_FALSE(WritePrinterBytes("more"));
   ClearPrinterFailure();
   EXPECT_FALSE(PrinterFailed());
+}
+
+// A channel that could not be opened at start-up reads as off line, sends
+// nothing, and is opened when a job asks for it once it can be.
+TEST_F(CaptureTest, AChannelThatCouldNotBeOpenedIsOpenedWhenAJobAsks) {
+  PrinterPortClose();
+  setenv("KIRV_PRINTER", Host("later/out.pcl").c_str(), 1);
+  setenv("KIRV_PRINTER_STATUS", "0x90", 1);
+  int error = 0;
+  EXPECT_FALSE(OpenPrinterDevice(error));
+  EXPECT_EQ(printerDevice.openError, ENOENT);
+  EXPECT_EQ(QueryPrinterStatus(), PrinterStatus::OffLine);
+  EXPECT_FALSE(SendPrinterCommand("&l0O"));
+  ClearPrinterFailure();
+  MakeDir("later");
+  EXPECT_TRUE(EnsurePrinterOpen());
+  EXPECT_EQ(printerDevice.openError, 0);
+  EXPECT_TRUE(PrinterReady());
+  EXPECT_TRUE(SendPrinterCommand("E"));
+  std::string line1 = "x", line2 = "y";
+  EXPECT_TRUE(EndPrinterJob(line1, line2));
+  EXPECT_EQ(ReadHost("later/out.pcl"), "\x1b" "E");
 }
 
 }  // namespace
