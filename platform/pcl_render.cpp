@@ -28,8 +28,9 @@ double Value(const PclRenderer& r) {
 
 int IntValue(const PclRenderer& r) { return static_cast<int>(Value(r)); }
 
+// Counts stop short of overflowing on a stream of gigabytes.
 void Problem(PclRenderer& r, const std::string& text) {
-  ++r.problemCount;
+  if (r.problemCount < INT32_MAX) ++r.problemCount;
   if (static_cast<int>(r.problems.size()) < kPclKeptProblems) r.problems.push_back(text);
 }
 
@@ -372,7 +373,7 @@ void ParameterChar(PclRenderer& r, uint8_t b) {
     }
     return;
   }
-  if (!Execute(r, r.paramChar, r.groupChar, term)) ++r.skippedCommands;
+  if (!Execute(r, r.paramChar, r.groupChar, term)) PclSkipCommand(r);
   ResetValue(r);
   if (r.parse == PclParse::Graphics) return;
   r.parse = last ? PclParse::Text : PclParse::Value;
@@ -451,7 +452,7 @@ void Byte(PclRenderer& r, uint8_t b) {
         if (b == 'E') Reset(r);
         else if (b == '9') { r.leftMargin = 0; r.rightMargin = PclLogicalWidth(r); }
         else if (b == '=') r.cursorY += r.vmi / 2;
-        else ++r.skippedCommands;
+        else PclSkipCommand(r);
         return;
       }
       PclCommandProblem(r, "followed by byte " + ByteName(b) + ", which starts no command");
@@ -523,6 +524,10 @@ void PclFeed(PclRenderer* r, const uint8_t* bytes, size_t count) {
     ++i;
     ++r->at;
   }
+}
+
+void PclSkipCommand(PclRenderer& r) {
+  if (r.skippedCommands < INT32_MAX) ++r.skippedCommands;
 }
 
 void PclCommandProblem(PclRenderer& r, const std::string& what) {

@@ -207,7 +207,7 @@ void PclFontHeader(PclRenderer& r, const uint8_t* d, int n) {
   }
   int format = d[2];
   if (format == 10 || format == 11 || format == 15 || format == 16) {
-    ++r.skippedCommands;                   // scalable fonts: valid PCL, not printed here
+    PclSkipCommand(r);                   // scalable fonts: valid PCL, not printed here
     return;
   }
   if (format != 0 && format != 20) {
@@ -219,7 +219,7 @@ void PclFontHeader(PclRenderer& r, const uint8_t* d, int n) {
     return;
   }
   if (format == 20 && (U16(d + 64) != 300 || U16(d + 66) != 300)) {
-    ++r.skippedCommands;                   // only 300-dot bitmap fonts are understood
+    PclSkipCommand(r);                   // only 300-dot bitmap fonts are understood
     return;
   }
   int orientation = d[12], spacing = d[13];
@@ -265,7 +265,7 @@ void PclCharacterData(PclRenderer& r, const uint8_t* d, int n) {
     return;
   }
   if (d[0] == 10 || d[0] == 15) {          // a scalable font's character: not printed here
-    ++r.skippedCommands;
+    PclSkipCommand(r);
     r.lastGlyph = nullptr;
     return;
   }
@@ -307,7 +307,7 @@ void PclCharacterData(PclRenderer& r, const uint8_t* d, int n) {
     return;
   }
   if (r.charCode > 255) {                  // beyond the symbol sets printed here
-    ++r.skippedCommands;
+    PclSkipCommand(r);
     return;
   }
   PclGlyph& g = f->glyphs[r.charCode];

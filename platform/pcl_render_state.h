@@ -134,6 +134,7 @@ struct PclRenderer {
 bool PclSpendWork(PclRenderer& r, int64_t cost);
 // Records a problem with the input; `what` follows "<command> at byte N: ".
 void PclCommandProblem(PclRenderer& r, const std::string& what);
+void PclSkipCommand(PclRenderer& r);   // a well-formed command not carried out
 
 // pcl_render_page.cpp
 void PclStartPage(PclRenderer& r);
