@@ -14,12 +14,7 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/kirv-idle-XXXXXX")
 XVFB_PID="" EDITOR_PID=""
 trap '[ -n "$EDITOR_PID" ] && kill $EDITOR_PID 2>/dev/null; [ -n "$XVFB_PID" ] && kill $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
 cp -r "$BUILD_DIR/dist/." "$WORK/"
-exec 5> "$WORK/display"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-[ -s "$WORK/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$WORK/display")"
+. "$(dirname "$0")/xvfb_start.sh"
 
 (cd "$WORK" && exec env -u KIRV_DISPLAY KIRV_FIRST_FRAME_LOG="$WORK/frames.txt" ./kirvanto > /dev/null 2>&1) &
 EDITOR_PID=$!

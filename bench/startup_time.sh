@@ -15,12 +15,7 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/kirv-start-XXXXXX")
 XVFB_PID=""
 trap '[ -n "$XVFB_PID" ] && kill $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
 cp -r "$BUILD_DIR/dist/." "$WORK/"
-exec 5> "$WORK/display"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-[ -s "$WORK/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$WORK/display")"
+. "$(dirname "$0")/xvfb_start.sh"
 
 firsts=() readies=()
 for run in $(seq "$RUNS"); do
