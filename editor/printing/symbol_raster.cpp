@@ -6,6 +6,7 @@
 // cells print the seven other orientations.
 #include "editor/printing/symbol_raster.h"
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -173,7 +174,7 @@ bool PrintSymbolRaster(int16_t x, int16_t y, std::string_view name, char o, std:
   } else {
     int64_t size = 0;
     if (!FileSize(file, size)) {
-      problem = "Cannot open the raster file " + file + ".";
+      problem = "Cannot open the raster file " + file + ": " + std::strerror(ENOENT);
       return false;
     }
     if (size > static_cast<int64_t>(kRasterMaxLines) * (kRasterMaxBytesPerLine + 2)) {
