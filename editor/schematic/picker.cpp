@@ -55,10 +55,7 @@ static void ShowPickerPage(int page) {
 static void LeavePicker() {
   DrawCommandBar();
   RedrawSchematic();
-  pointer.spriteX = pointer.pointerX = 320;
-  pointer.spriteY = pointer.pointerY = 240;
-  pointer.buttonState = 0;
-  SetMousePosition(320, 240);
+  CentrePointer();
 }
 
 void SymbolPicker() {
