@@ -43,8 +43,7 @@ void BM_RedrawFullDrawing(benchmark::State& state) {
   ResetPointerState();
   ResetSchematicState();
   outlineTable = new OutlineTable();
-  LibraryProblem p = LoadSymbolIndex();
-  for (int16_t k = 1; p.message.empty() && k <= symbolIndex.count; ++k) p = LoadSymbolOutline(k);
+  LibraryProblem p = LoadSymbolLibrary();
   if (!p.message.empty()) {
     state.SkipWithError(p.message.c_str());
     return;

@@ -201,16 +201,27 @@ inline void WriteFixedLibrary() {
   write("GND.scr", "08 08\r\nC  0  0  8\r\nL -8  0  8  0\r\nF  2  2\r\n");
 }
 
-inline bool LoadFixedLibrary() {
-  if (!LoadSymbolIndex().message.empty()) return false;
-  for (int16_t k = 1; k <= symbolIndex.count; ++k)
-    if (!LoadSymbolOutline(k).message.empty()) return false;
-  return true;
-}
+inline bool LoadFixedLibrary() { return LoadSymbolLibrary().message.empty(); }
 
 inline std::vector<uint8_t> Framebuffer() {
   const uint8_t* fb = FramebufferData();
   return std::vector<uint8_t>(fb, fb + kScreenWidth * kScreenHeight);
+}
+
+// Whether Load would take "FUZZ.KRV" (at most 500 lines, every symbol in
+// the library); `count` gets its lines. False for a file Load refuses,
+// which it answers with a message box that waits for a person.
+inline bool LoadWouldTake(int& count) {
+  static Element lines[kMaxElements];
+  bool truncated = false;
+  if (ReadTextLines("FUZZ.KRV", 22, lines, kMaxElements, count, truncated) != 0 || truncated) return false;
+  for (int i = 0; i < count; ++i) {
+    if (ElementKind(lines[i]) != ElementKindValue::Symbol) continue;
+    bool known = false;
+    for (int16_t k = 1; k <= symbolIndex.count; ++k) known = known || SymbolNameOf(k) == RecordSymbolName(lines[i]);
+    if (!known) return false;
+  }
+  return true;
 }
 
 // The file is loaded as File/Load does; the saved bytes, loaded again,
@@ -221,19 +232,8 @@ inline bool SchematicInput(const uint8_t* data, size_t size) {
   WriteFixedLibrary();
   if (!LoadFixedLibrary()) return false;
   DosWriteFile("FUZZ.KRV", Bytes(data, size));
-  // A file that Load refuses answers with a message box, which waits for a
-  // person; those files are told apart here with the same rules.
-  static Element lines[kMaxElements];
   int count = 0;
-  bool truncated = false;
-  if (ReadTextLines("FUZZ.KRV", 22, lines, kMaxElements, count, truncated) != 0) return false;
-  if (truncated) return true;
-  for (int i = 0; i < count; ++i) {
-    if (ElementKind(lines[i]) != ElementKindValue::Symbol) continue;
-    bool known = false;
-    for (int16_t k = 1; k <= symbolIndex.count; ++k) known = known || SymbolNameOf(k) == RecordSymbolName(lines[i]);
-    if (!known) return true;
-  }
+  if (!LoadWouldTake(count)) return true;
   if (!LoadSchematic("FUZZ.KRV") || schematic.count != count) return false;
   // The redraw clears the drawing area only; a symbol reaching into the
   // bar above would leave its marks there for the next redraw to fill around.
@@ -422,17 +422,8 @@ inline bool PrintInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < 3; ++i) DosWriteFile(std::string(kNames[i]) + ".ptr", rasters[size_t(i)]);
   if (!LoadFixedLibrary()) return false;
   DosWriteFile("FUZZ.KRV", Bytes(data, size));
-  static Element lines[kMaxElements];
   int count = 0;
-  bool truncated = false;
-  if (ReadTextLines("FUZZ.KRV", 22, lines, kMaxElements, count, truncated) != 0) return false;
-  if (truncated) return true;
-  for (int i = 0; i < count; ++i) {
-    if (ElementKind(lines[i]) != ElementKindValue::Symbol) continue;
-    bool known = false;
-    for (int16_t k = 1; k <= symbolIndex.count; ++k) known = known || SymbolNameOf(k) == RecordSymbolName(lines[i]);
-    if (!known) return true;
-  }
+  if (!LoadWouldTake(count)) return true;
   if (!LoadSchematic("FUZZ.KRV")) return false;
   const std::vector<uint8_t> printed = PrintLoadedDrawing();
   for (int i = 1; i <= schematic.count; ++i) {

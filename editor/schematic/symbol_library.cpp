@@ -161,6 +161,12 @@ LibraryProblem LoadSymbolOutline(int16_t k) {
   return {};
 }
 
+LibraryProblem LoadSymbolLibrary() {
+  LibraryProblem p = LoadSymbolIndex();
+  for (int16_t k = 1; p.message.empty() && k <= symbolIndex.count; ++k) p = LoadSymbolOutline(k);
+  return p;
+}
+
 // ---- The start-up build ------------------------------------------------------------
 
 void BuildSymbolTable() {

@@ -47,5 +47,8 @@ LibraryProblem LoadSymbolIndex();
 // Rewrites entry k (its first 12 characters, its first table line) and
 // reads its symbol file after the table's line total, completing the entry.
 LibraryProblem LoadSymbolOutline(int16_t k);
+// The index and every symbol file, as the start-up reads them but without
+// its screen; stops at the first problem.
+LibraryProblem LoadSymbolLibrary();
 // Empties the index and the table's line total (tests).
 void ResetSymbolLibrary();

@@ -36,9 +36,7 @@ class BundledLibrary : public ::testing::Test {
     ResetSchematicState();
     if (outlineTable == nullptr) outlineTable = new OutlineTable();
     ResetSymbolLibrary();
-    LibraryProblem p = LoadSymbolIndex();
-    for (int16_t k = 1; p.message.empty() && k <= symbolIndex.count; ++k) p = LoadSymbolOutline(k);
-    ASSERT_EQ(p.message, "");
+    ASSERT_EQ(LoadSymbolLibrary().message, "");
   }
   void TearDown() override {
     if (chdir(previous.c_str()) != 0) ADD_FAILURE() << "chdir back";

@@ -76,9 +76,7 @@ class SchematicTest : public ::testing::Test {
   // Reads the library as the start-up does, without its screen; the first
   // problem's message, or "" when the library is sound.
   static std::string Load() {
-    LibraryProblem p = LoadSymbolIndex();
-    for (int16_t k = 1; p.message.empty() && k <= symbolIndex.count; ++k) p = LoadSymbolOutline(k);
-    return p.message;
+    return LoadSymbolLibrary().message;
   }
   void LoadLibrary(const std::vector<FixtureSymbol>& symbols) {
     MakeLibrary(symbols);
