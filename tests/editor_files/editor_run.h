@@ -112,9 +112,7 @@ inline std::shared_ptr<OwnDirectory> MakeOwnDirectory() {
 inline std::shared_ptr<OwnDirectory> MakeWorkspace(const std::vector<RunFile>& files) {
   std::shared_ptr<OwnDirectory> own = MakeOwnDirectory();
   std::error_code ec;
-  std::filesystem::copy(DistPath(""), own->path,
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
-                        ec);
+  CopyDistribution(own->path);
   for (const RunFile& f : files) {
     std::filesystem::path p = std::filesystem::path(own->path) / f.name;
     std::filesystem::create_directories(p.parent_path(), ec);

@@ -72,6 +72,21 @@ std::vector<std::string> ChildEnvironment(const RunRequest& r, const std::string
 bool RunResult::Exists(const std::string& name) const { return fs::exists(Path(name)); }
 std::string RunResult::ReadFile(const std::string& name) const { return ReadWholeFile(Path(name)); }
 
+void CopyDistribution(const std::string& dir) {
+  // What a user's `make run` leaves in build/dist (drawings, colours, the
+  // printer's capture) is theirs, not the distribution's.
+  for (const fs::directory_entry& e : fs::directory_iterator(KIRV_DIST_DIR)) {
+    std::string name = e.path().filename().string();
+    std::string upper;
+    for (char c : name) upper += (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+    bool users = upper == "KIRV.CFG" || upper == "LPT1.PCL" ||
+                 (upper.size() > 4 && upper.compare(upper.size() - 4, 4, ".KRV") == 0);
+    if (users || !e.is_regular_file()) continue;
+    std::error_code ec;
+    fs::copy_file(e.path(), fs::path(dir) / name, fs::copy_options::overwrite_existing, ec);
+  }
+}
+
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
@@ -96,9 +111,7 @@ RunResult RunProgram(const RunRequest& r) {
   result.dir = r.inDir.empty() ? tree->root + "/run" : r.inDir;
   std::error_code ec;
   fs::create_directories(result.dir, ec);
-  if (r.withDist)
-    fs::copy(KIRV_DIST_DIR, result.dir,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  if (r.withDist) CopyDistribution(result.dir);
   for (const RunFile& f : r.files) {
     fs::path p = fs::path(result.dir) / f.name;
     fs::create_directories(p.parent_path(), ec);

@@ -61,6 +61,8 @@ RunResult RunProgram(const RunRequest& request);
 RunResult RunEditor(const std::string& script, const std::vector<RunFile>& files = {},
                     const std::vector<std::pair<std::string, std::string>>& env = {});
 
+// Copies the distribution's own files from build/dist into dir.
+void CopyDistribution(const std::string& dir);
 // Small file helpers for tests.
 std::string ReadWholeFile(const std::string& path);   // "" when missing
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
