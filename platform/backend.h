@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/input.h"
+
 struct DisplayBackend {
   const char* name;
   bool (*openDisplay)(std::string& error);  // show the screen (window or nothing)
@@ -25,9 +27,7 @@ DisplayBackend& Backend();
 void PlatformTick(bool idle);
 
 // ---- The PC keyboard's codes (both backends) -----------------------------------
-// What the BIOS puts in the type-ahead buffer for a key: a character (0 for
-// keys without one) and a set-1 scan code.
-struct KeyStroke { uint8_t character = 0, scanCode = 0; };
+// KeyStroke (input.h): what the BIOS puts in the type-ahead buffer for a key.
 enum KeyModifier { kKeyShift = 1, kKeyCtrl = 2, kKeyAlt = 4 };
 enum class NamedKey {
   Esc, Enter, Backspace, Tab, Space,

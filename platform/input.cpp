@@ -22,7 +22,6 @@ struct InputState {
   int presses[3] = {0, 0, 0};
   KeyStroke keys[kKeyBufferSize];
   int keyCount = 0;
-  int pendingScan = -1;   // the scan code owed after a 0 character
 };
 InputState input;
 
@@ -87,31 +86,26 @@ int MousePressCount(int button) {
 
 bool KeyWaiting() {
   PlatformTick(true);
-  return input.pendingScan >= 0 || input.keyCount > 0;
+  return input.keyCount > 0;
 }
 
-int ReadKey() {
+KeyStroke ReadKeyStroke() {
   for (;;) {
     PlatformTick(true);
-    if (input.pendingScan >= 0) {
-      int scan = input.pendingScan;
-      input.pendingScan = -1;
-      return scan;
-    }
     if (input.keyCount > 0) {
       KeyStroke k = input.keys[0];
       std::copy(input.keys + 1, input.keys + input.keyCount, input.keys);
       --input.keyCount;
-      if (k.character == 0) input.pendingScan = k.scanCode;
-      return k.character;
+      return k;
     }
   }
 }
 
+int ReadKey() { return ReadKeyStroke().character; }
+
 void KeyboardFlush() {
   PlatformTick(false);   // a command, not a poll: no yield
   input.keyCount = 0;
-  input.pendingScan = -1;
 }
 
 // ---- Feeding -------------------------------------------------------------------

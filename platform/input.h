@@ -21,11 +21,16 @@ void MouseSetLimitsY(int minY, int maxY);
 int MousePressCount(int button);
 
 // ---- Keyboard ------------------------------------------------------------------
-// A 15-keystroke type-ahead buffer of (character, scan code) words.
+// A 15-keystroke type-ahead buffer of (character, scan code) words: a
+// character (0 for keys without one) and a set-1 scan code (e.g. F10 = 68).
+struct KeyStroke { uint8_t character = 0, scanCode = 0; };
 bool KeyWaiting();
-// The character of the next key, or 0 for a key without one; the read after
-// a 0 gives that key's scan code (set-1 codes, e.g. F10 = 68). Waits for a
-// key when none is there.
+// The next keystroke, whole; waits for one when none is there. A key without
+// a character is taken with its scan code, so that it never leaves a second
+// code behind for the next reader to take as a typed character.
+KeyStroke ReadKeyStroke();
+// The character of the next keystroke, or 0 for a key without one (its scan
+// code goes with it).
 int ReadKey();
 void KeyboardFlush();
 

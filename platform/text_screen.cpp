@@ -25,7 +25,6 @@ struct TextScreenState {
   TextScreenKind kind = TextScreenKind::Lines;
   bool keyboardRaw = false;  // stdin is a terminal switched to no-echo reads
   termios savedTermios{};
-  int pendingScanCode = -1;  // the second half of an extended key
   int cursorColumn = 1, cursorRow = 1;
 };
 static TextScreenState screen;
@@ -243,7 +242,6 @@ static int EscapeSequenceScanCode() {
 
 void TextScreenFlushKeys() {
   if (!screen.initialised) return;
-  screen.pendingScanCode = -1;
   if (screen.keyboardRaw) tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
@@ -254,21 +252,11 @@ int TextScreenReadKey() {
     if (std::string(Backend().name) == "headless" && GetSetting("KIRV_SCRIPT").empty()) return 27;
     return ReadKey();
   }
-  if (screen.pendingScanCode >= 0) {
-    int code = screen.pendingScanCode;
-    screen.pendingScanCode = -1;
-    return code;
-  }
   int c = ReadInputByte(-1);
   if (c < 0) return 27;  // the end of input reads as Esc
   if (c == '\n') return 13;
   if (c == 127) return 8;
-  if (c == 27 && screen.keyboardRaw) {
-    int scan = EscapeSequenceScanCode();
-    if (scan >= 0) {
-      screen.pendingScanCode = scan;
-      return 0;
-    }
-  }
+  // A cursor or function key reads as 0, its scan code taken with it.
+  if (c == 27 && screen.keyboardRaw && EscapeSequenceScanCode() >= 0) return 0;
   return c;
 }

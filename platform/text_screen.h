@@ -14,7 +14,9 @@ void TextScreenGotoXY(int column, int row);
 // Plain output at the cursor (usage text, "Runtime error N"), written as it
 // stands: '\n' ends a line.
 void TextScreenPrint(std::string_view text);
-// Reads one key without echo; the end of input reads as Esc (27).
+// Reads one key without echo: its character, or 0 for a key without one
+// (taken whole, so no second code is left for the next read); the end of
+// input reads as Esc (27).
 int TextScreenReadKey();
 // Discards keys typed but not yet read (on a terminal: its unread input).
 void TextScreenFlushKeys();

@@ -161,6 +161,7 @@ void WaitKeyOrClick() {
     ReadMouse(buttons, x, y);
     if (buttons != 0 || KeyWaiting()) break;
   }
+  // A key without a character is taken whole and leaves 0, as a click does.
   if (buttons == 0) pointer.lastKey = UpperCaseKey(ReadKey());
   WaitRelease(20);
   SetMousePosition(heldX, heldY);
@@ -249,10 +250,10 @@ uint8_t ReadKeyOrMouse() {
     while (!KeyWaiting()) {
     }
     got = true;
-    int k = ReadKey();
-    if (k != 0) {
-      result = static_cast<uint8_t>(k);
-    } else if (!ExtendedKeyCode(ReadKey(), result)) {
+    KeyStroke k = ReadKeyStroke();
+    if (k.character != 0) {
+      result = k.character;
+    } else if (!ExtendedKeyCode(k.scanCode, result)) {
       got = false;
     }
   }

@@ -84,8 +84,7 @@ bool TextPrompt(int limit, std::string_view initialText) {
     pointer.lastKey = static_cast<uint8_t>(c);
     if (c == kEsc) break;
     if (c == 0) {
-      // A key without a character: its scan code is not text.
-      ReadKey();
+      // A key without a character (taken with its scan code) is not text.
       ErrorBeep();
       continue;
     }

@@ -123,12 +123,14 @@ TEST_F(ShellTest, WaitKeyOrClickUpperCasesAKey) {
   EXPECT_EQ(pointer.lastKey, 'Q');
 }
 
-TEST_F(ShellTest, WaitKeyOrClickLeavesAnExtendedKeysScanCode) {
-  StartShell(kNoon, "wait 100\nkey F1\n");
+// The key's scan code goes with it: the next reader gets the next key, not
+// the scan code (59, ';') as a typed character.
+TEST_F(ShellTest, WaitKeyOrClickTakesAnExtendedKeyWhole) {
+  StartShell(kNoon, "wait 100\nkey F1\nwait 500\nkey z\n");
   WaitKeyOrClick();
   EXPECT_EQ(pointer.lastKey, 0);
-  ASSERT_TRUE(KeyWaiting());
-  EXPECT_EQ(ReadKey(), 59);
+  EXPECT_FALSE(KeyWaiting());
+  EXPECT_EQ(ReadKey(), 'z');
 }
 
 TEST_F(ShellTest, WaitKeyOrClickTakesAClickAsZero) {

@@ -50,8 +50,9 @@ TEST(HeadlessChild, DISABLED_Run) {
       lastB = b; lastX = x; lastY = y;
     }
     if (KeyWaiting()) {
-      int k = ReadKey();
-      Say("key " + std::to_string(k));
+      KeyStroke stroke = ReadKeyStroke();
+      int k = stroke.character;
+      Say("key " + std::to_string(k) + " " + std::to_string(stroke.scanCode));
       if (k == 't') {
         Sound(440);
         DelayMs(30);
@@ -108,8 +109,7 @@ TEST(HeadlessProgram, EndStopsWithExitCodeZero) {
   EXPECT_TRUE(Has(ev, "mouse present"));
   EXPECT_TRUE(Has(ev, "mouse 0 10 20"));
   EXPECT_TRUE(Has(ev, "mouse 1 10 20"));
-  EXPECT_TRUE(Has(ev, "key 0"));
-  EXPECT_TRUE(Has(ev, "key 68"));
+  EXPECT_TRUE(Has(ev, "key 0 68"));
   EXPECT_EQ(run.out.find("PASSED"), std::string::npos);   // it ended inside the test
 }
 
@@ -179,7 +179,7 @@ TEST(HeadlessProgram, TypeGivesOneKeystrokeEvery50Ms) {
   std::vector<int64_t> times;
   std::string keys;
   std::istringstream in(run.out);
-  std::regex keyLine(R"(ev key (\d+) @(\d+))");
+  std::regex keyLine(R"(ev key (\d+) \d+ @(\d+))");
   for (std::string line; std::getline(in, line);) {
     std::smatch m;
     if (std::regex_match(line, m, keyLine)) {

@@ -102,20 +102,23 @@ TEST_F(MouseKeyboard, BufferHoldsFifteenKeystrokes) {
   EXPECT_EQ(got, "abcdefghijklmno");
 }
 
-TEST_F(MouseKeyboard, KeysWithoutACharacterReadAsZeroThenScan) {
+// A key without a character is read whole: no scan code is left over for
+// the next read to take as a character.
+TEST_F(MouseKeyboard, KeysWithoutACharacterAreReadWhole) {
   FeedKey(0, 68);    // F10
   FeedKey('x', 45);
   FeedKey(0, 72);    // Up
-  ASSERT_TRUE(KeyWaiting());
-  EXPECT_EQ(ReadKey(), 0);
-  EXPECT_TRUE(KeyWaiting());   // the scan code is still to come
-  EXPECT_EQ(ReadKey(), 68);
-  EXPECT_EQ(ReadKey(), 'x');
-  EXPECT_EQ(ReadKey(), 0);
-  KeyboardFlush();             // the owed scan code goes too
-  EXPECT_FALSE(KeyWaiting());
   FeedKey('q', 16);
+  ASSERT_TRUE(KeyWaiting());
+  KeyStroke f10 = ReadKeyStroke();
+  EXPECT_EQ(f10.character, 0);
+  EXPECT_EQ(f10.scanCode, 68);
+  KeyStroke x = ReadKeyStroke();
+  EXPECT_EQ(x.character, 'x');
+  EXPECT_EQ(x.scanCode, 45);
+  EXPECT_EQ(ReadKey(), 0);     // Up, its scan code with it
   EXPECT_EQ(ReadKey(), 'q');
+  EXPECT_FALSE(KeyWaiting());
 }
 
 TEST_F(MouseKeyboard, EveryCallAdvancesVirtualTimeOneMs) {

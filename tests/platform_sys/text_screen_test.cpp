@@ -82,7 +82,7 @@ TEST(TextScreenTerminal, AnsiCellsAndRawKeys) {
   };
   readFor("[ready]");
   ASSERT_NE(seen.find("[ready]"), std::string::npos);
-  ASSERT_EQ(write(master, "q\x1b[A", 4), 4);  // q, then the Up cursor key
+  ASSERT_EQ(write(master, "q\x1b[Ar", 5), 5);  // q, the Up cursor key (read whole), r
   readFor("]");
   readFor("echo");
   readFor("]");
@@ -91,7 +91,7 @@ TEST(TextScreenTerminal, AnsiCellsAndRawKeys) {
   close(master);
   EXPECT_NE(seen.find("\x1b[2J"), std::string::npos);
   EXPECT_NE(seen.find("\x1b[5;31H\x1b[93;44mHi"), std::string::npos) << seen;
-  EXPECT_NE(seen.find("[keys 113 0 72 echo 1]"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("[keys 113 0 114 echo 1]"), std::string::npos) << seen;
   // The key was not echoed between the prompt and the answer.
   size_t ready = seen.find("[ready]");
   size_t answer = seen.find("[keys");
