@@ -16,8 +16,11 @@ constexpr int kAdvance = 6;     // the small font's size-4 advance
 
 enum : int { kBackspace = 8, kEnter = 13, kEsc = 27 };
 
-static bool NameCharacter(int c) {
-  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '!' || c == '#';
+// A name may not begin with "!": the file chooser lists such a file among
+// the directories, so it could never be loaded again.
+static bool NameCharacter(int c, int position) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '#' ||
+         (c == '!' && position > 0);
 }
 
 static bool TextCharacter(int c) { return c >= 32 && c <= 126; }
@@ -90,7 +93,7 @@ bool TextPrompt(int limit, std::string_view initialText) {
     }
     if (c == kBackspace && !buffer.Empty()) buffer.length--;
     bool offered = buffer.Length() < limit && c > kBackspace;
-    if (offered && (nameForm ? NameCharacter(c) : TextCharacter(c)))
+    if (offered && (nameForm ? NameCharacter(c, buffer.Length()) : TextCharacter(c)))
       buffer.Append(static_cast<char>(c));
     else
       ErrorBeep();

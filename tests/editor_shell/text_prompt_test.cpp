@@ -23,6 +23,9 @@ struct PromptCase {
 const PromptCase kCases[] = {
     {"name form refuses minus", 8, "", {"a", "b", "1", "-", "x", "Enter"}, "AB1X", false, "", 56, 2},
     {"name form takes _ ! #", 8, "", {"_", "!", "#", "z", "Enter"}, "_!#Z", false, "", 56, 1},
+    {"name form refuses ! first", 8, "", {"!", "a", "!", "Enter"}, "A!", false, "", 56, 2},
+    {"name form refuses ! first after backspace", 8, "X", {"Backspace", "!", "b", "Enter"}, "B", false, "", 56, 3},
+    {"text form takes ! first", 12, "", {"!", "Enter"}, "OLD", true, "!", 12, 1},
     {"name form refuses a ninth character", 8, "",
      {"a", "b", "c", "d", "e", "f", "g", "h", "i", "Enter"}, "ABCDEFGH", false, "", 56, 2},
     {"name form refuses space and dot", 8, "", {"space", "n", ".", "Enter"}, "N", false, "", 56, 3},
