@@ -54,12 +54,26 @@ void ShowCoordinates(int16_t x, int16_t y) {
   OutTextXY(23, 13, RightJustify(IntToText(y), 4, ' ').View());
 }
 
-// The host's figure, whole. Nine digits fit the panel in the 8x8 font; a
-// larger figure (any machine of today) is written in the small font, whose
-// 6-pixel advance fits twelve digits and whose letters stand on the same rows.
-static std::string FreeMemoryFigure() {
+// The host's figure, whole, kept 8 pixels inside the panel's right edge
+// (x 438) as the longest name is: in the 8x8 font up to eight digits, then in
+// the small font (6-pixel advance, ink 5 wide, letters on the same rows),
+// which fits eleven digits from the value column and twelve from just past
+// the label's colon. A terabyte or more shows as the most that fits.
+constexpr int kValueX = 365;
+constexpr int kFigureEnd = 431;   // the small font's advance may reach this far
+constexpr int64_t kLargestFigure = 999999999999;
+
+static void ShowFreeMemory() {
   int64_t bytes = FreeMemoryBytes();
-  return std::to_string(bytes < 0 ? 0 : bytes);
+  std::string figure = std::to_string(bytes < 0 ? 0 : bytes > kLargestFigure ? kLargestFigure : bytes);
+  if (figure.size() <= 8) {
+    OutTextXY(kValueX, 270, figure);
+    return;
+  }
+  SetFont(Font::Stroked, 4);
+  int width = TextWidth(figure);
+  OutTextXY(width > kFigureEnd - kValueX ? kFigureEnd - width : kValueX, 268, figure);
+  SetFont(Font::Bitmap8x8, 1);
 }
 
 // Names are at most 8 characters; a longer one is cut where the panel's
@@ -82,16 +96,9 @@ void InfoScreen() {
   OutTextXY(230, 270, "Free Ram Memory:");
   currentItem.placementActive = false;
   SetColour(14);
-  OutTextXY(365, 210, SchematicName.View().substr(0, kLongestShownName));
-  OutTextXY(365, 245, IntToText(schematic.count).View());
-  std::string figure = FreeMemoryFigure();
-  if (figure.size() > 9) {
-    SetFont(Font::Stroked, 4);
-    OutTextXY(365, 268, figure);
-    SetFont(Font::Bitmap8x8, 1);
-  } else {
-    OutTextXY(365, 270, figure);
-  }
+  OutTextXY(kValueX, 210, SchematicName.View().substr(0, kLongestShownName));
+  OutTextXY(kValueX, 245, IntToText(schematic.count).View());
+  ShowFreeMemory();
   WaitKeyOrClick();
   SetLineThickness(1);
   PutImage(190, 150, frame.dialogSaveArea, PutMode::Copy);
