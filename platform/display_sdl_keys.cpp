@@ -38,7 +38,7 @@ bool NamedKeyOf(int sc, NamedKey& key) {
   }
   switch (sc) {
     case SDL_SCANCODE_ESCAPE: key = NamedKey::Esc; return true;
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: key = NamedKey::Enter; return true;
+    case SDL_SCANCODE_RETURN: key = NamedKey::Enter; return true;
     case SDL_SCANCODE_BACKSPACE: key = NamedKey::Backspace; return true;
     case SDL_SCANCODE_TAB: key = NamedKey::Tab; return true;
     case SDL_SCANCODE_SPACE: key = NamedKey::Space; return true;
@@ -56,8 +56,8 @@ bool NamedKeyOf(int sc, NamedKey& key) {
   }
 }
 
-// The number pad: with Num Lock (and no Shift) its digits, otherwise the
-// cursor keys printed on it.
+// The number pad: with Num Lock or Shift (not both) its digits, otherwise
+// the cursor keys printed on it; its 5 has no cursor key, only a Ctrl code.
 struct PadKey { int sc; char digit; uint8_t scan; bool hasCursor; NamedKey cursor; };
 constexpr PadKey kPad[] = {
     {SDL_SCANCODE_KP_7, '7', 71, true, NamedKey::Home},  {SDL_SCANCODE_KP_8, '8', 72, true, NamedKey::Up},
@@ -66,6 +66,18 @@ constexpr PadKey kPad[] = {
     {SDL_SCANCODE_KP_1, '1', 79, true, NamedKey::End},   {SDL_SCANCODE_KP_2, '2', 80, true, NamedKey::Down},
     {SDL_SCANCODE_KP_3, '3', 81, true, NamedKey::PgDn},  {SDL_SCANCODE_KP_0, '0', 82, true, NamedKey::Ins},
     {SDL_SCANCODE_KP_PERIOD, '.', 83, true, NamedKey::Del},
+};
+constexpr KeyStroke kCtrlPad5 = {0, 143};
+
+// The pad's operator keys and its Enter, which the BIOS tells apart from the
+// main block's keys only with Ctrl and Alt.
+struct PadOperator { int sc; KeyStroke plain, ctrl, alt; };
+constexpr PadOperator kPadOperators[] = {
+    {SDL_SCANCODE_KP_DIVIDE, {'/', 53}, {0, 149}, {0, 164}},
+    {SDL_SCANCODE_KP_MULTIPLY, {'*', 55}, {0, 150}, {0, 55}},
+    {SDL_SCANCODE_KP_MINUS, {'-', 74}, {0, 142}, {0, 74}},
+    {SDL_SCANCODE_KP_PLUS, {'+', 78}, {0, 144}, {0, 78}},
+    {SDL_SCANCODE_KP_ENTER, {13, 28}, {10, 28}, {0, 166}},
 };
 
 }  // namespace
@@ -90,20 +102,22 @@ bool StrokeForSdlKey(int sc, int sdlMod, KeyStroke& out) {
 
   for (const PadKey& p : kPad) {
     if (p.sc != sc) continue;
-    bool digits = (sdlMod & KMOD_NUM) && !(modifiers & kKeyShift);
+    bool digits = ((sdlMod & KMOD_NUM) != 0) != ((modifiers & kKeyShift) != 0);
     if (digits && !(modifiers & (kKeyCtrl | kKeyAlt))) {
       out = {static_cast<uint8_t>(p.digit), p.scan};
       return true;
     }
-    if (!p.hasCursor) return false;
+    if (!p.hasCursor) {
+      if (!(modifiers & kKeyCtrl) || (modifiers & kKeyAlt)) return false;
+      out = kCtrlPad5;
+      return true;
+    }
     return StrokeForNamedKey(p.cursor, modifiers & ~kKeyShift, out);
   }
-  if (modifiers & (kKeyCtrl | kKeyAlt)) return false;
-  switch (sc) {
-    case SDL_SCANCODE_KP_DIVIDE: out = {'/', 53}; return true;
-    case SDL_SCANCODE_KP_MULTIPLY: out = {'*', 55}; return true;
-    case SDL_SCANCODE_KP_MINUS: out = {'-', 74}; return true;
-    case SDL_SCANCODE_KP_PLUS: out = {'+', 78}; return true;
-    default: return false;
+  for (const PadOperator& o : kPadOperators) {
+    if (o.sc != sc) continue;
+    out = (modifiers & kKeyAlt) ? o.alt : (modifiers & kKeyCtrl) ? o.ctrl : o.plain;
+    return true;
   }
+  return false;
 }

@@ -75,10 +75,9 @@ constexpr KeyName kKeyNames[] = {
     {"PgDn", NamedKey::PgDn}, {"Ins", NamedKey::Ins},     {"Del", NamedKey::Del},
 };
 
-}  // namespace
-
-bool ParseKeyName(std::string_view name, KeyStroke& out) {
-  int modifiers = 0;
+// Takes the Shift+, Ctrl+ and Alt+ prefixes off a key name.
+std::string_view TakeModifiers(std::string_view name, int& modifiers) {
+  modifiers = 0;
   for (;;) {
     // A lone "+" is the character, "Shift++" is Shift with "+".
     if (name.size() > 6 && EqualsNoCase(name.substr(0, 6), "Shift+")) {
@@ -88,17 +87,39 @@ bool ParseKeyName(std::string_view name, KeyStroke& out) {
     } else if (name.size() > 4 && EqualsNoCase(name.substr(0, 4), "Alt+")) {
       modifiers |= kKeyAlt; name.remove_prefix(4);
     } else {
-      break;
+      return name;
     }
   }
-  if (name.size() == 1) {
-    unsigned char c = static_cast<unsigned char>(name[0]);
+}
+
+bool StrokeForKey(std::string_view key, int modifiers, KeyStroke& out) {
+  if (key.size() == 1) {
+    unsigned char c = static_cast<unsigned char>(key[0]);
     if (c <= 32 || c > 126) return false;
-    return StrokeForCharacter(name[0], modifiers, out);
+    return StrokeForCharacter(key[0], modifiers, out);
   }
   for (const KeyName& k : kKeyNames)
-    if (EqualsNoCase(name, k.name)) return StrokeForNamedKey(k.key, modifiers, out);
+    if (EqualsNoCase(key, k.name)) return StrokeForNamedKey(k.key, modifiers, out);
   return false;
+}
+
+// Why a key name gives no keystroke: a key the PC has, with modifiers it
+// reports nothing for, or no such key.
+std::string KeyNameProblem(std::string_view name) {
+  int modifiers = 0;
+  std::string_view key = TakeModifiers(name, modifiers);
+  KeyStroke bare;
+  if (modifiers != 0 && StrokeForKey(key, 0, bare))
+    return "the PC keyboard gives no code for '" + std::string(name) + "'";
+  return "unknown key '" + std::string(name) + "'";
+}
+
+}  // namespace
+
+bool ParseKeyName(std::string_view name, KeyStroke& out) {
+  int modifiers = 0;
+  std::string_view key = TakeModifiers(name, modifiers);
+  return StrokeForKey(key, modifiers, out);
 }
 
 bool ParseClockSetting(std::string_view text, int64_t& msOfDay) {
@@ -164,7 +185,7 @@ bool ParseScript(std::string_view text, const std::string& baseDir, Script& out,
       if (name.empty()) return fail("key needs a key name");
       if (!rest.empty() && rest.front() != '#') return fail("key takes one key name");
       KeyStroke k;
-      if (!ParseKeyName(name, k)) return fail("unknown key '" + std::string(name) + "'");
+      if (!ParseKeyName(name, k)) return fail(KeyNameProblem(name));
       add(ScriptAction::Key).key = k;
       continue;
     }

@@ -118,6 +118,25 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirNumber) {
   }
 }
 
+// A key the PC has, held with modifiers it reports nothing for, is named as
+// such; a name that is no key at all is unknown.
+TEST(ScriptParse, RefusedKeysSayWhy) {
+  struct Case { const char* line; const char* error; };
+  const Case cases[] = {
+      {"key Ctrl+1", "the PC keyboard gives no code for 'Ctrl+1'"},
+      {"key Ctrl+Shift+/", "the PC keyboard gives no code for 'Ctrl+Shift+/'"},
+      {"key Ctrl+F13", "unknown key 'Ctrl+F13'"},
+      {"key Hyper+a", "unknown key 'Hyper+a'"},
+  };
+  for (const Case& c : cases) {
+    Script s;
+    int errorLine = 0;
+    std::string error;
+    EXPECT_FALSE(ParseScript(c.line, "/start", s, errorLine, error)) << c.line;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 TEST(ScriptParse, ClockSetting) {
   struct Case { const char* text; bool ok; int64_t ms; };
   const Case cases[] = {
