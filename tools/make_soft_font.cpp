@@ -16,6 +16,9 @@
 // page's, and a matching font costs a turning printer no memory for a
 // turned copy. The file holds the font header and the characters only: the
 // download gives it its ID and makes it permanent around the file.
+//
+// The space is a character of its own, one blank dot with the pitch as its
+// advance: a printer need not move over a code its font leaves undefined.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,7 +31,7 @@ constexpr int kGlyphWidth = 5, kGlyphHeight = 9;   // the stroked font at size 4
 constexpr int kScale = 3;
 constexpr int kCellLeft = 5, kCellTop = 30;        // from the cursor, in dots
 constexpr int kInkTop = 2;   // the stroked font's ink starts 2 rows below its corner
-constexpr int kFirstCode = 33, kLastCode = 126;
+constexpr int kSpace = 32, kFirstCode = kSpace, kLastCode = 126;
 
 using Bitmap = std::vector<std::vector<bool>>;      // [y][x]
 
@@ -129,6 +132,24 @@ std::vector<uint8_t> FontHeader() {
   return h;
 }
 
+// The character descriptor of format 4, class 1, landscape: offsets and
+// size on the paper, and the pitch as the advance.
+std::vector<uint8_t> CharacterDescriptor(int leftOffset, int topOffset, int width, int height) {
+  std::vector<uint8_t> c;
+  c.push_back(4);                // format: LaserJet bitmap
+  c.push_back(0);                // not a continuation
+  c.push_back(14);               // descriptor size
+  c.push_back(1);                // class: bitmap
+  c.push_back(1);                // orientation: landscape
+  c.push_back(0);                // reserved
+  Put16(c, leftOffset);          // left offset (on the paper)
+  Put16(c, topOffset);           // top offset
+  Put16(c, width);
+  Put16(c, height);
+  Put16(c, 72);                  // delta X
+  return c;
+}
+
 // One landscape character. The glyph's column x (of the scaled cell) lies
 // at x + kCellLeft right of the cursor and its row y at y - kCellTop below
 // it; on the paper of a landscape page the logical right is up and down is
@@ -137,18 +158,7 @@ std::vector<uint8_t> FontHeader() {
 std::vector<uint8_t> Character(const Bitmap& cell) {
   int gw = static_cast<int>(cell[0].size()), gh = static_cast<int>(cell.size());
   int width = gh, height = gw, stride = (width + 7) / 8;
-  std::vector<uint8_t> c;
-  c.push_back(4);                // format: LaserJet bitmap
-  c.push_back(0);                // not a continuation
-  c.push_back(14);               // descriptor size
-  c.push_back(1);                // class: bitmap
-  c.push_back(1);                // orientation: landscape
-  c.push_back(0);                // reserved
-  Put16(c, -(kCellTop - kScale * kInkTop));   // left offset (on the paper)
-  Put16(c, kCellLeft + gw - 1);  // top offset
-  Put16(c, width);
-  Put16(c, height);
-  Put16(c, 72);                  // delta X
+  std::vector<uint8_t> c = CharacterDescriptor(-(kCellTop - kScale * kInkTop), kCellLeft + gw - 1, width, height);
   for (int row = 0; row < height; ++row) {
     int x = gw - 1 - row;
     std::vector<uint8_t> bytes(static_cast<size_t>(stride), 0);
@@ -157,6 +167,13 @@ std::vector<uint8_t> Character(const Bitmap& cell) {
     }
     c.insert(c.end(), bytes.begin(), bytes.end());
   }
+  return c;
+}
+
+// Not every printer takes a character of no size: the space is one blank dot.
+std::vector<uint8_t> SpaceCharacter() {
+  std::vector<uint8_t> c = CharacterDescriptor(0, 0, 1, 1);
+  c.push_back(0);
   return c;
 }
 
@@ -177,8 +194,8 @@ int main(int argc, char** argv) {
     for (const auto& row : glyph) {
       for (bool b : row) ink = ink || b;
     }
-    if (!ink) continue;
-    std::vector<uint8_t> data = Character(ScaleBy3(glyph));
+    if (!ink && code != kSpace) continue;
+    std::vector<uint8_t> data = ink ? Character(ScaleBy3(glyph)) : SpaceCharacter();
     PutCommand(out, "*c" + std::to_string(code) + "E");
     PutCommand(out, "(s" + std::to_string(data.size()) + "W");
     out.insert(out.end(), data.begin(), data.end());

@@ -99,7 +99,7 @@ TEST(PclRender, TheSoftFontPrintsTheScreensTextAtThreeDotsToAPixel) {
   EXPECT_EQ(font.find(Esc("*c1060D")), std::string::npos);
   EXPECT_EQ(font.find(Esc("*c5F")), std::string::npos);
   EXPECT_LE(font.size(), 25000u);
-  const std::string text = "AKg%1~DOB8Q";
+  const std::string text = "AK g%1~  DOB8Q ";   // spaces advance and print nothing
   // The print job's cursor for a text whose screen corner is (40, 100) is
   // (754, 663): 3x + 4 + 630 and 3y + 33 + 330, with the screen's corner
   // pixel at dot (3x + 630, 3y + 330) seen 3 pixels right and 1 down.
@@ -112,7 +112,7 @@ TEST(PclRender, TheSoftFontPrintsTheScreensTextAtThreeDotsToAPixel) {
   OutTextXY(43, 101, text);
   int screenInk = 0, wrong = 0, cutBlocks = 0;
   for (int y = 95; y < 120; ++y) {
-    for (int x = 35; x < 120; ++x) {
+    for (int x = 35; x < 140; ++x) {
       bool ink = GetPixel(x, y) != 0;
       screenInk += ink;
       // the middle dot of the pixel's 3 x 3 block

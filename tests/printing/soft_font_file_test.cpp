@@ -64,6 +64,8 @@ TEST(SoftFontFile, IsALandscapeBitmapFontOfEighteenDotPitchInRoman8) {
   EXPECT_EQ(h[24], 0);         // stroke weight: medium
   EXPECT_EQ(h[25], 0);         // typeface 0
   EXPECT_EQ(h[26], 0);
+  EXPECT_EQ(U16(h, 36), 32);   // first code: the space
+  EXPECT_EQ(U16(h, 38), 126);  // last code
 
   std::map<int, std::string> characters;
   int code = -1;
@@ -97,8 +99,35 @@ TEST(SoftFontFile, IsALandscapeBitmapFontOfEighteenDotPitchInRoman8) {
     EXPECT_GE(top - height + 1, 0);
     characters[code] = d;
   }
-  for (int k = 33; k <= 126; ++k) EXPECT_EQ(characters.count(k), 1u) << "character " << k;
-  EXPECT_EQ(characters.size(), 94u);
+  for (int k = 32; k <= 126; ++k) EXPECT_EQ(characters.count(k), 1u) << "character " << k;
+  EXPECT_EQ(characters.size(), 95u);
+}
+
+// A printer that does not move over an undefined code still spaces the
+// text: the space is a character, blank, advancing by the pitch.
+TEST(SoftFontFile, TheSpaceIsABlankCharacterOfThePitch) {
+  std::string font = ReadWholeFile(DistPath("cour07f0.sfl"));
+  size_t i = 0;
+  Command c;
+  std::string space;
+  bool coded = false;
+  while (NextCommand(font, i, c)) {
+    if (coded && c.name == "(sW") space = c.data;
+    coded = c.name == "*cE" && c.value == 32;
+  }
+  ASSERT_EQ(i, font.size()) << "the file reads to its end";
+  ASSERT_EQ(space.size(), 17u);
+  EXPECT_EQ(space[0], 4);       // format: LaserJet
+  EXPECT_EQ(space[1], 0);       // not a continuation
+  EXPECT_EQ(space[2], 14);      // descriptor size
+  EXPECT_EQ(space[3], 1);       // class: uncompressed bitmap
+  EXPECT_EQ(space[4], 1);       // landscape
+  EXPECT_EQ(S16(space, 6), 0);  // left offset
+  EXPECT_EQ(S16(space, 8), 0);  // top offset
+  EXPECT_EQ(U16(space, 10), 1); // width: one dot
+  EXPECT_EQ(U16(space, 12), 1); // height: one dot
+  EXPECT_EQ(S16(space, 14), 72);   // delta X: the pitch, 18 dots
+  EXPECT_EQ(space[16], 0);      // the dot is blank
 }
 
 }  // namespace
