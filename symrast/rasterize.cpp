@@ -80,15 +80,11 @@ int RasterizeSymbol(int k, std::string& problem) {
               " lines - not made";
     return 0;
   }
-  if (count == 0) {
-    problem = name.Str() + ".SCR is empty (no header line) - not made";
-    return 0;
-  }
-  const ShortString<15>& header = symbolLines.lines[1];
-  int w = ReadNumberField(header, 1, 2);
-  int h = ReadNumberField(header, 4, 2);
-  if (w < 0 || h < 0) {
-    problem = name.Str() + ".SCR has a negative size in its header - not made";
+  // The header as the editor reads it, so that the raster covers the box a
+  // drawing places; it never draws, whatever its first character.
+  const SymbolHeader header = count > 0 ? ReadSymbolHeader(symbolLines.lines[1].View()) : SymbolHeader();
+  if (const char* why = SymbolFileProblem(count, header)) {
+    problem = name.Str() + ".SCR " + why + " - not made";
     return 0;
   }
 
@@ -96,10 +92,10 @@ int RasterizeSymbol(int k, std::string& problem) {
   SetColour(15);
   SetFillColour(15);
   OutlineDrawing d{200, 200, 3, 'R'};
-  for (int i = 1; i <= count; ++i)
+  for (int i = 2; i <= count; ++i)
     DrawOutlineLine(symbolLines.lines[i].chars, symbolLines.lines[i].Length(), d);
 
-  RasterGeometry g = RasterGeometryFor(w, h);
+  RasterGeometry g = RasterGeometryFor(header.halfWidth, header.halfHeight);
   ShowBoxBriefly(g);
   error = DosWriteFile(name.Str() + ".ptr", SampleRaster(g));
   ClearScreen(0);

@@ -12,6 +12,7 @@
 
 #include "common/text_utils.h"
 #include "editor/printing/printer.h"
+#include "editor/schematic/outline.h"
 #include "editor/schematic/symbol_library.h"
 #include "platform/dos_files.h"
 
@@ -145,9 +146,9 @@ void SymbolHalves(int16_t k, int& halfWidth, int& halfHeight) {
   halfWidth = halfHeight = 0;
   int16_t f = SymbolFirstLine(k);
   if (!outlineTable || f < 1 || f > kOutlineSlots) return;
-  Text header(outlineTable->lines[f].View());
-  halfWidth = ReadNumberField(header, 1, 3);
-  halfHeight = ReadNumberField(header, 4, 3);
+  const SymbolHeader header = ReadSymbolHeader(outlineTable->lines[f].View());
+  halfWidth = header.halfWidth;
+  halfHeight = header.halfHeight;
 }
 
 bool PrintSymbolRaster(int16_t x, int16_t y, std::string_view name, char o, std::string& problem) {

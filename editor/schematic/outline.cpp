@@ -8,6 +8,17 @@
 #include "editor/schematic/symbol_library.h"
 #include "platform/graphics.h"
 
+SymbolHeader ReadSymbolHeader(std::string_view firstLine) {
+  const Text t(firstLine);
+  return {ReadNumberField(t, 1, 3), ReadNumberField(t, 4, 3)};
+}
+
+const char* SymbolFileProblem(int lineCount, const SymbolHeader& header) {
+  if (lineCount < 1) return "is empty";
+  if (header.halfWidth < 0 || header.halfHeight < 0) return "has a negative W or H in its first line";
+  return nullptr;
+}
+
 bool IsOrientation(char o) { return o != '\0' && std::strchr("RULDruld", o) != nullptr; }
 
 void MapSymbolPoint(char orientation, int x, int y, int& mappedX, int& mappedY) {
@@ -168,9 +179,9 @@ void DrawSymbol(int x, int y, int16_t k, char orientation, int originOverride) {
   if (first < 1 || count < 1 || first + count - 1 > outlineTable->total) return;
   int ox = originOverride, oy = originOverride;
   if (originOverride == 0) {
-    const Text header(outlineTable->lines[first].View());
-    ox = ReadNumberField(header, 1, 3);
-    oy = ReadNumberField(header, 4, 3);
+    const SymbolHeader header = ReadSymbolHeader(outlineTable->lines[first].View());
+    ox = header.halfWidth;
+    oy = header.halfHeight;
   }
   OutlineDrawing d{x + ox, y + oy, 1, orientation};
   if (QuarterTurns(orientation) % 2 == 1) {   // the turned box keeps its corner at (x, y)

@@ -4,6 +4,19 @@
 #include <cstdint>
 #include <string_view>
 
+// A symbol file's first line: halfWidth W in columns 1-3 and halfHeight H
+// in columns 4-6, each a number field (blank or malformed: 0). The editor,
+// its print job and the raster builder all read it here, so that the box a
+// drawing places, the raster made for it and the raster printed agree.
+struct SymbolHeader {
+  int16_t halfWidth = 0, halfHeight = 0;
+};
+SymbolHeader ReadSymbolHeader(std::string_view firstLine);
+// Why the lines of a symbol file make no symbol: none at all (no header),
+// or a negative W or H (no box to place or to raster). nullptr when they
+// make one; the text follows the file's name.
+const char* SymbolFileProblem(int lineCount, const SymbolHeader& header);
+
 // R U L D as drawn and turned; r u l d the same, mirrored left to right.
 bool IsOrientation(char o);
 // Draws symbol k (1..N) with its box's top-left at (x, y); a non-zero

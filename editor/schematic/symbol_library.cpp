@@ -108,18 +108,6 @@ int16_t SymbolLineCount(int16_t k) {
 
 // ---- One symbol file -------------------------------------------------------------
 
-// A header field holds digits only (spaces aside) and at least one of them.
-static bool PlainNumberField(const Text& header, int firstColumn, int width) {
-  int digits = 0;
-  for (int c = firstColumn; c < firstColumn + width && c <= header.Length(); ++c) {
-    const char ch = header.Column(c);
-    if (ch == ' ') continue;
-    if (ch < '0' || ch > '9') return false;
-    ++digits;
-  }
-  return digits > 0;
-}
-
 LibraryProblem LoadSymbolOutline(int16_t k) {
   if (k < 1 || k > symbolIndex.count || outlineTable == nullptr) return Problem("No such symbol");
   SymbolIndexEntry& entry = symbolIndex.entries[k];
@@ -148,15 +136,11 @@ LibraryProblem LoadSymbolOutline(int16_t k) {
     if (const char* problem = OutlineLineProblem(line.View()))
       return Problem(shown + " line " + std::to_string(count) + ": " + problem);
   }
-  if (count == 0) return Problem(shown + " is empty");
-  const Text header(outlineTable->lines[first].View());
-  // Columns 3 and 6 hold spaces (or the line ends at 6), so that the raster
-  // builder, which reads columns 1-2 and 4-5, reads the same W and H.
-  const bool laidOut = header.Column(3) == ' ' && (header.Length() < 6 || header.Column(6) == ' ');
-  if (!laidOut || !PlainNumberField(header, 1, 3) || !PlainNumberField(header, 4, 3) ||
-      ReadNumberField(header, 1, 3) > 99 || ReadNumberField(header, 4, 3) > 99)
-    return Problem(shown + ": the first line must give W and H (0 to 99)");
-  if (count == 1) return Problem(shown + " holds no outline lines");
+  // Blank and shifted header fields read as their columns say, the same as
+  // the raster builder reads them: a symbol they can place is no stop.
+  const SymbolHeader header =
+      count > 0 ? ReadSymbolHeader(outlineTable->lines[first].View()) : SymbolHeader();
+  if (const char* problem = SymbolFileProblem(count, header)) return Problem(shown + " " + problem);
   entry.Append(RightJustify(IntToText(count), 5, ' ').View());
   return {};
 }

@@ -130,6 +130,25 @@ TEST(EditorFlow, PlacesInAllEightOrientations) {
   EXPECT_EQ(Lines(run.ReadFile("EIGHT.krv")), expected);
 }
 
+// Header fields stand in columns 1-3 and 4-6: "1 2" is W 12 and a blank H,
+// "    5" a blank W and H 5. The editor starts with them and draws each
+// symbol with its box's corner where it was placed.
+TEST(EditorFlow, HeadersWithBlankOrShiftedFieldsDrawByTheirColumns) {
+  std::vector<RunFile> files = {{"WIDE.scr", "1 2\r\nL-12  0 12  0\r\n"},
+                                {"TALL.scr", "    5\r\nL  0 -5  0  5\r\n"},
+                                {"sym_scr.idx", Index({"WIDE", "TALL"})}};
+  Script s;
+  s.PickAndTurn(0, 'R').Place(100, 100).PickAndTurn(1, 'R').Place(200, 200);
+  s.Place(300, 300).Undo().Snap("redrawn.png");   // the drawing rebuilt from its records
+  RunResult run = RunWithTones(s.End(), files);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  PngImage shot = ReadPng(run.Path("redrawn.png"));
+  ASSERT_TRUE(shot.ok()) << shot.error;
+  EXPECT_EQ(CountColour(shot, 100, 100, 124, 100, kWhite), 25);   // origin (112, 100)
+  EXPECT_EQ(CountColour(shot, 200, 200, 200, 210, kWhite), 11);   // origin (200, 205)
+  EXPECT_EQ(CountColour(shot, 0, 32, 639, 479, kWhite), 25 + 11);
+}
+
 TEST(EditorFlow, PickerPagesOfEightyFiveSymbols) {
   Script s;
   s.Sym().Snap("page0.png");
@@ -374,7 +393,7 @@ struct StopCase { const char* what; std::vector<RunFile> files; };
 TEST(EditorFlow, DamagedLibraryStopsAtStartUpWithAMessage) {
   const StopCase cases[] = {
       {"missing file", {{"sym_scr.idx", Index({"ARROW", "GONE"})}, {"ARROW.scr", kArrow}}},
-      {"header only", {{"sym_scr.idx", Index({"ARROW", "HEAD"})}, {"ARROW.scr", kArrow}, {"HEAD.scr", "04  4\r\n"}}},
+      {"negative W", {{"sym_scr.idx", Index({"ARROW", "NEG"})}, {"ARROW.scr", kArrow}, {"NEG.scr", "-4  4\r\nL -4  0  4  0\r\n"}}},
       {"empty file", {{"sym_scr.idx", Index({"EMPTY"})}, {"EMPTY.scr", ""}}},
       {"path name", {{"sym_scr.idx", Index({"..\\UP"})}}},
       {"letter T", {{"sym_scr.idx", Index({"T"})}, {"T.scr", kArrow}}},

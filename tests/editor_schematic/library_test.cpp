@@ -122,13 +122,10 @@ TEST_F(LibraryTest, DamagedLibrariesAreNamed) {
       {"wildcard", "0001R*\r\n", "", "SYM_SCR.IDX line 1: symbol name \"R*\" is not a plain file name"},
       {"missing file", "0001NONE\r\n", "", "Can Not Find NONE.SCR"},
       {"empty file", "0001SYM\r\n", "", "SYM.SCR is empty"},
-      {"header only", "0001SYM\r\n", "05 05\r\n", "SYM.SCR holds no outline lines"},
-      {"letters in header", "0001SYM\r\n", "WW HH\r\nL  0  0  1  1\r\n",
-       "SYM.SCR: the first line must give W and H (0 to 99)"},
-      {"negative header", "0001SYM\r\n", "-5 05\r\nL  0  0  1  1\r\n",
-       "SYM.SCR: the first line must give W and H (0 to 99)"},
-      {"no header numbers", "0001SYM\r\n", "\r\nL  0  0  1  1\r\n",
-       "SYM.SCR: the first line must give W and H (0 to 99)"},
+      {"negative W", "0001SYM\r\n", "-5 05\r\nL  0  0  1  1\r\n",
+       "SYM.SCR has a negative W or H in its first line"},
+      {"negative H", "0001SYM\r\n", " 5 -1\r\nL  0  0  1  1\r\n",
+       "SYM.SCR has a negative W or H in its first line"},
       {"negative radius", "0001SYM\r\n", "05 05\r\nC  0  0 -3\r\n", "SYM.SCR line 2: negative circle radius"},
       {"bad angle", "0001SYM\r\n", "05 05\r\nL  0  0  1  1\r\nA  0  0  0400 3\r\n",
        "SYM.SCR line 3: arc angle outside 0..360"},
@@ -143,6 +140,31 @@ TEST_F(LibraryTest, DamagedLibrariesAreNamed) {
   MakeFile("sym_scr.idx", "0001NONE\r\n");
   ASSERT_TRUE(LoadSymbolIndex().message.empty());
   EXPECT_EQ(LoadSymbolOutline(1).column, 28);
+}
+
+// The header's numbers are columns 1-3 and 4-6 read as number fields, so a
+// blank, shifted or malformed field is a number too and the symbol loads.
+TEST_F(LibraryTest, HeaderFieldsAreReadByTheirColumns) {
+  struct Case { const char* line; int w, h; };
+  const Case cases[] = {
+      {"05 05", 5, 5},   {"1 2", 12, 0},     {"    5", 0, 5},    {"", 0, 0},       {"     ", 0, 0},
+      {"WW HH", 0, 0},   {" 18006", 18, 6},  {"12345", 123, 45}, {"L  3  4", 0, 3}, {" 7 -0", 7, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("header \"") + c.line + "\"");
+    const SymbolHeader header = ReadSymbolHeader(c.line);
+    EXPECT_EQ(header.halfWidth, c.w);
+    EXPECT_EQ(header.halfHeight, c.h);
+    ResetSymbolLibrary();
+    MakeFile("sym_scr.idx", "0001SYM\r\n");
+    MakeFile("SYM.scr", std::string(c.line) + "\r\nL  0  0  1  1\r\n");
+    EXPECT_EQ(Load(), "");
+  }
+  // A header alone draws an empty box: nothing stops the start for it.
+  ResetSymbolLibrary();
+  MakeFile("SYM.scr", "05 05\r\n");
+  EXPECT_EQ(Load(), "");
+  EXPECT_EQ(SymbolLineCount(1), 1);
 }
 
 TEST_F(LibraryTest, NonNumericFieldsOfPrimitivesReadAsZero) {

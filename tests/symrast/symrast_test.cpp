@@ -86,6 +86,23 @@ TEST(Symrast, RasterFilesHoldTheSymbolTurnedAsTheFormatSays) {
   EXPECT_EQ(RasterBit(pt, 1, 2, 2), 1);
 }
 
+// The header as the editor reads it: "1 2" is W 12 (columns 1-3) and a
+// blank H, "    5" a blank W and H 5. A header never draws, even one that
+// begins like an outline line.
+TEST(Symrast, HeadersAreReadByTheEditorsColumns) {
+  RunResult run = RunSymrast({"ALL"}, {{"sym_scr.idx", Crlf({IndexLine("WIDE"), IndexLine("TALL"), IndexLine("LHEAD")})},
+                                       {"WIDE.scr", Crlf({"1 2", "L-12  0 12  0"})},
+                                       {"TALL.scr", Crlf({"    5", "L  0 -5  0  5"})},
+                                       {"LHEAD.scr", Crlf({"L  0  0  0  0", "C  9  9  1"})}});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  std::string wide = run.ReadFile("WIDE.ptr"), tall = run.ReadFile("TALL.ptr");
+  ASSERT_EQ(wide.size(), 75u * 3u);   // 6W + 3 lines of one byte
+  ASSERT_EQ(tall.size(), 3u * 7u);    // 3 lines of (6H + 2) div 8 + 1 bytes
+  for (int x = -12; x <= 12; ++x) EXPECT_EQ(RasterBit(wide, 1, 36 - 3 * x + 2, 2), 1) << "X " << x;
+  for (int y = -5; y <= 5; ++y) EXPECT_EQ(RasterBit(tall, 5, 2, 15 + 3 * y + 2), 1) << "Y " << y;
+  EXPECT_EQ(run.ReadFile("LHEAD.ptr"), std::string("\0\r\n\0\r\n\0\r\n", 9));
+}
+
 struct ArgumentCase {
   const char* name;
   std::vector<std::string> args;
@@ -182,16 +199,20 @@ TEST(Symrast, DamagedLibraryEntriesAreReportedAndSkipped) {
   for (int i = 0; i < 2000; ++i) longFile.push_back("L  0  0  1  1");
   std::vector<RunFile> files = {
       {"sym_scr.idx", Crlf({IndexLine("../EVIL"), IndexLine("LONG"), IndexLine("EMPTY"),
-                            IndexLine("BAR")})},
+                            IndexLine("NEG"), IndexLine("BAR")})},
       {"LONG.scr", Crlf(longFile)},
       {"EMPTY.scr", ""},
+      {"NEG.scr", Crlf({" 8 -4", "L -8  0  8  0"})},
       {"BAR.scr", Crlf({" 8  4", "L -8  0  8  0"})},
   };
   RunResult run = RunSymrast({"ALL"}, files);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("not a plain file name"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("LONG.SCR has more than 1999 lines"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("EMPTY.SCR is empty"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("EMPTY.SCR is empty - not made"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("NEG.SCR has a negative W or H in its first line - not made"), std::string::npos)
+      << run.out;
+  EXPECT_FALSE(run.Exists("NEG.ptr"));
   EXPECT_TRUE(run.Exists("BAR.ptr"));
   EXPECT_FALSE(run.Exists("LONG.ptr"));
   EXPECT_FALSE(run.Exists("../EVIL.ptr"));
