@@ -17,3 +17,8 @@ bool DisplayChosenBySetting() {
   const char* v = std::getenv("KIRV_DISPLAY");
   return v && *v;
 }
+
+bool HeadlessWithoutScript() {
+  const char* script = std::getenv("KIRV_SCRIPT");
+  return std::strcmp(ChosenDisplay(), "headless") == 0 && !(script && *script);
+}

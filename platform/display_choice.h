@@ -7,3 +7,6 @@ void SetDisplayDefault(const char* name);   // "sdl" or "headless"
 const char* ChosenDisplay();
 // True when KIRV_DISPLAY names a display explicitly.
 bool DisplayChosenBySetting();
+// True when the headless display is chosen and KIRV_SCRIPT names no
+// script: such a run has no mouse and no keys of its own.
+bool HeadlessWithoutScript();

@@ -1,6 +1,7 @@
 // The text screen of SYMRAST and install: a terminal (ANSI positions and
-// colours), plain lines when standard output is not a terminal, or the
-// graphics device's text cells under KIRV_DISPLAY=sdl / headless.
+// colours), or plain lines when standard output is not a terminal; under
+// KIRV_DISPLAY=sdl / headless the graphics device's text cells as well, so
+// that a window or a script's snapshots show what the terminal gets.
 #include "platform/text_screen.h"
 
 #include <poll.h>
@@ -18,11 +19,13 @@
 #include "platform/input.h"
 #include "platform/process.h"
 
-enum class TextScreenKind { Terminal, Lines, Device };
+enum class TextScreenKind { Terminal, Lines };
 
 struct TextScreenState {
   bool initialised = false;
   TextScreenKind kind = TextScreenKind::Lines;
+  bool cells = false;        // the display's text cells too
+  bool displayKeys = false;  // keys from the window or the script, not standard input
   bool keyboardRaw = false;  // stdin is a terminal switched to no-echo reads
   termios savedTermios{};
   int cursorColumn = 1, cursorRow = 1;
@@ -63,15 +66,16 @@ void TextScreenInit() {
     std::string error;
     DisplayBackend& backend = Backend();
     if (backend.openDisplay && backend.openDisplay(error)) {
-      screen.kind = TextScreenKind::Device;
+      screen.cells = true;
+      // A headless run without a script has the keys of standard input only.
+      screen.displayKeys = display == "sdl" || !GetSetting("KIRV_SCRIPT").empty();
     } else {
       fprintf(stderr, "Graphics error: %s\n", error.c_str());
     }
   }
-  if (screen.kind != TextScreenKind::Device)
-    screen.kind = isatty(STDOUT_FILENO) ? TextScreenKind::Terminal : TextScreenKind::Lines;
+  screen.kind = isatty(STDOUT_FILENO) ? TextScreenKind::Terminal : TextScreenKind::Lines;
   screen.initialised = true;
-  if (screen.kind != TextScreenKind::Device && isatty(STDIN_FILENO) &&
+  if (!screen.displayKeys && isatty(STDIN_FILENO) &&
       tcgetattr(STDIN_FILENO, &screen.savedTermios) == 0) {
     termios raw = screen.savedTermios;
     raw.c_lflag &= tcflag_t(~(ICANON | ECHO));
@@ -117,10 +121,10 @@ static std::string AnsiPosition(int column, int row) {
 void TextScreenClear() {
   TextScreenInit();
   screen.cursorColumn = screen.cursorRow = 1;
-  switch (screen.kind) {
-    case TextScreenKind::Terminal: WriteOut("\x1b[0m\x1b[2J\x1b[H"); break;
-    case TextScreenKind::Lines: break;
-    case TextScreenKind::Device: ClearTextScreen(7); SetTextCursor(1, 1); break;
+  if (screen.kind == TextScreenKind::Terminal) WriteOut("\x1b[0m\x1b[2J\x1b[H");
+  if (screen.cells) {
+    ClearTextScreen(7);
+    SetTextCursor(1, 1);
   }
 }
 
@@ -144,10 +148,9 @@ void TextScreenWrite(int column, int row, uint8_t attribute, std::string_view te
       if (end != std::string_view::npos) WriteOut(std::string(text.substr(0, end + 1)) + "\n");
       break;
     }
-    case TextScreenKind::Device:
-      for (size_t i = 0; i < text.size(); ++i) WriteTextCell(column + int(i), row, text[i], attribute);
-      break;
   }
+  if (screen.cells)
+    for (size_t i = 0; i < text.size(); ++i) WriteTextCell(column + int(i), row, text[i], attribute);
 }
 
 void TextScreenGotoXY(int column, int row) {
@@ -155,7 +158,7 @@ void TextScreenGotoXY(int column, int row) {
   screen.cursorColumn = column;
   screen.cursorRow = row;
   if (screen.kind == TextScreenKind::Terminal) WriteOut(AnsiPosition(column, row));
-  if (screen.kind == TextScreenKind::Device) SetTextCursor(column, row);
+  if (screen.cells) SetTextCursor(column, row);
 }
 
 void TextScreenPrint(std::string_view text) {
@@ -172,11 +175,10 @@ void TextScreenPrint(std::string_view text) {
       screen.cursorColumn = 1;
       continue;
     }
-    if (screen.kind == TextScreenKind::Device)
-      WriteTextCell(screen.cursorColumn, screen.cursorRow, c, 7);
+    if (screen.cells) WriteTextCell(screen.cursorColumn, screen.cursorRow, c, 7);
     ++screen.cursorColumn;
   }
-  if (screen.kind == TextScreenKind::Device) SetTextCursor(screen.cursorColumn, screen.cursorRow);
+  if (screen.cells) SetTextCursor(screen.cursorColumn, screen.cursorRow);
 }
 
 // One byte of standard input; -1 at its end. waitMs < 0 waits as long as it takes.
@@ -247,11 +249,7 @@ void TextScreenFlushKeys() {
 
 int TextScreenReadKey() {
   TextScreenInit();
-  if (screen.kind == TextScreenKind::Device) {
-    // A headless screen without a script has no keyboard: its input has ended.
-    if (std::string(Backend().name) == "headless" && GetSetting("KIRV_SCRIPT").empty()) return 27;
-    return ReadKey();
-  }
+  if (screen.displayKeys) return ReadKey();
   int c = ReadInputByte(-1);
   if (c < 0) return 27;  // the end of input reads as Esc
   if (c == '\n') return 13;

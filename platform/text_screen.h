@@ -1,8 +1,9 @@
 // The text screen of the text-mode programs (SYMRAST, install): 80x25 cells
 // with colour attributes. On a terminal: ANSI cursor positions and colours;
 // when standard output is not a terminal: the same messages as plain lines.
-// With KIRV_DISPLAY=sdl (or headless, for snapshots) the cells are the
-// graphics device's text mode instead.
+// With KIRV_DISPLAY=sdl (or headless, for snapshots) the graphics device's
+// text mode shows the same cells as well; its keys are then the window's
+// (or the script's; a headless run without one reads standard input).
 #pragma once
 #include <cstdint>
 #include <string_view>

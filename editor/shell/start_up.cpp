@@ -15,6 +15,7 @@
 #include "editor/shell/command_bar.h"
 #include "editor/shell/editor_main.h"
 #include "editor/shell/pointer.h"
+#include "platform/display_choice.h"
 #include "platform/dos_files.h"
 #include "platform/graphics.h"
 #include "platform/process.h"
@@ -71,6 +72,13 @@ static void FreeBlocks() {
 }
 
 int RunEditor() {
+  // The headless editor takes its mouse and keys from the script; without
+  // one it could only stop at the mouse check, so it stops before it starts.
+  if (HeadlessWithoutScript()) {
+    ReportStop("KIRV_SCRIPT: a headless run (KIRV_DISPLAY=headless) needs a script of mouse and key commands");
+    EndProgram(2);
+  }
+
   // 1. The services.
   TextScreenInit();
   SetTextMode();   // a DOS program starts on the text screen

@@ -232,22 +232,15 @@ TEST(EditorRun, ReadoutFollowsTheMouse) {
   ExpectArrow(corner, 628, 464, Reference::Palette(kScreen));
 }
 
-TEST(EditorRun, WithoutAMouseItStops) {
-  // No script: the headless display has no mouse.
+// The headless editor's mouse and keys are its script: without one it says
+// so and stops before it starts, with nothing opened and no beep.
+TEST(EditorRun, HeadlessWithoutAScriptAsksForOne) {
   RunResult run = RunShell("");
   EXPECT_FALSE(run.timedOut);
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.err.find("Sorry....  Mouse Needed"), std::string::npos) << run.err;
-  std::vector<Tone> tones = ToneLog(run);
-  EXPECT_EQ(CountBeeps(tones, 500, 150), 1);
-  EXPECT_EQ(tones.size(), 2u);
-}
-
-TEST(EditorRun, TheMouseWaitEndsAcrossMidnight) {
-  RunResult run = RunShell("", kLibrary, {{"KIRV_CLOCK", "23:59:59.90"}});
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err.find("Wait Time Problem"), std::string::npos) << run.err;
-  EXPECT_EQ(CountBeeps(ToneLog(run), 500, 150), 1);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "KIRV_SCRIPT: a headless run (KIRV_DISPLAY=headless) needs a script of mouse and key commands\n");
+  EXPECT_TRUE(ToneLog(run).empty());
+  EXPECT_FALSE(run.Exists("LPT1.PCL"));
 }
 
 TEST(EditorRun, ThePromptBlinksOnAcrossMidnight) {

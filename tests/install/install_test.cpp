@@ -14,7 +14,8 @@ struct Install {
 };
 
 // Runs ./install from a copy of build/dist with E: mapped to a fresh directory.
-Install RunInstall(const std::string& answers, const std::vector<RunFile>& driveFiles = {}) {
+Install RunInstall(const std::string& answers, const std::vector<RunFile>& driveFiles = {},
+                   const std::string& display = "") {
   RunRequest holder;
   holder.program = "/bin/true";
   for (const RunFile& f : driveFiles) holder.files.push_back({"drive/" + f.name, f.contents});
@@ -24,7 +25,7 @@ Install RunInstall(const std::string& answers, const std::vector<RunFile>& drive
   RunRequest r;
   r.program = "./install";
   r.withDist = true;
-  r.env = {{"KIRV_DISPLAY", ""}, {"KIRV_DRIVES", "E=" + place.Path("drive")}};
+  r.env = {{"KIRV_DISPLAY", display}, {"KIRV_DRIVES", "E=" + place.Path("drive")}};
   r.stdinText = answers;
   Install result{RunProgram(r), place.Path("drive")};
   result.run.keep = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(
@@ -50,6 +51,17 @@ TEST(Install, CopiesTheSystemAndBuildsTheRastersThere) {
   EXPECT_FALSE(made.empty());
   EXPECT_EQ(made, ReadWholeFile(DistPath("RES.ptr")));
   EXPECT_NE(in.run.out.find("Install KIRV on which hard drive (C, D, E, etc)?"), std::string::npos);
+}
+
+// KIRV_DISPLAY=headless without a script changes nothing for the installer:
+// its questions reach standard output and its answers come from standard
+// input, and the raster builder it starts runs the same way.
+TEST(Install, UnderTheHeadlessDisplayItStillTalksThroughStandardInputAndOutput) {
+  Install in = RunInstall("e", {}, "headless");
+  EXPECT_EQ(in.run.exitCode, 0) << in.run.out << in.run.err;
+  EXPECT_NE(in.run.out.find("Install KIRV on which hard drive (C, D, E, etc)?\n"), std::string::npos) << in.run.out;
+  EXPECT_NE(in.run.out.find("Copying Files.....\n"), std::string::npos) << in.run.out;
+  EXPECT_EQ(ReadWholeFile(in.drive + "/kirv/RES.ptr"), ReadWholeFile(DistPath("RES.ptr")));
 }
 
 TEST(Install, ReusesAnExistingInstallation) {

@@ -1,7 +1,12 @@
 // The raster builder run as a user runs it: in a directory holding an
 // index and symbol files, with arguments, reading the files it writes.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 #include "editor/schematic/outline.h"
@@ -226,6 +231,72 @@ TEST(Symrast, IndexOfMoreThan400EntriesIsCut) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.out.find("more than 400 entries"), std::string::npos) << run.out;
   EXPECT_FALSE(run.Exists("BAR.ptr"));   // 401 is past the 400 read
+}
+
+// Under KIRV_DISPLAY=headless without a script the text screen is still
+// standard output, as plain lines through a pipe, and keys come from
+// standard input.
+TEST(Symrast, HeadlessMessagesReachAPipe) {
+  struct Case { std::vector<std::string> args; std::vector<RunFile> files; std::vector<std::string> lines; };
+  const Case cases[] = {
+      {{"?"}, kThree, {"S   BOX", "S   PT", "S   BAR"}},
+      {{"ALL"}, {}, {"No SYM_SCR.IDX file", "Can NOT Continue - Please Correct", "Any Key to Return to DOS"}},
+      {{}, kThree, {"Command Line Syntax is -- SYMRAST [min] [max]", "Any Key to Continue..."}},
+      {{"9"}, kThree, {"PTR numbers run from 1 to 3: 9 is outside them"}},
+  };
+  for (const Case& c : cases) {
+    RunRequest r;
+    r.program = BinPath("SYMRAST");
+    r.args = c.args;
+    r.files = c.files;
+    r.stdinText = "x";
+    RunResult run = RunProgram(r);   // KIRV_DISPLAY=headless, no KIRV_SCRIPT
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    for (const std::string& line : c.lines) EXPECT_NE(run.out.find(line + "\n"), std::string::npos) << line << "\n" << run.out;
+  }
+}
+
+// The same listing on a terminal: ANSI cells at rows 1-20 of columns 1, 19,
+// ...; the key read from the terminal ends it.
+TEST(Symrast, HeadlessListingReachesATerminal) {
+  std::vector<std::string> index;
+  for (int i = 1; i <= 21; ++i) index.push_back(IndexLine("S" + std::to_string(i)));
+  RunRequest holder;
+  holder.program = "/bin/true";
+  holder.files = {{"sym_scr.idx", Crlf(index)}};
+  RunResult place = RunProgram(holder);
+  const std::string program = BinPath("SYMRAST");
+  int master = -1;
+  fflush(nullptr);
+  pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (chdir(place.dir.c_str()) != 0) _exit(99);
+    setenv("KIRV_DISPLAY", "headless", 1);
+    unsetenv("KIRV_SCRIPT");
+    execl(program.c_str(), "SYMRAST", "?", static_cast<char*>(nullptr));
+    _exit(98);
+  }
+  std::string seen;
+  const std::string last = "\x1b[1;19H\x1b[37;40mS   S21";
+  char buffer[4096];
+  bool keySent = false;
+  for (int i = 0; i < 1000; ++i) {
+    if (!keySent && seen.find(last) != std::string::npos) keySent = write(master, "x", 1) == 1;
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 20) <= 0) continue;
+    ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;   // the program has ended
+    seen.append(buffer, size_t(n));
+  }
+  int status = 0;
+  if (waitpid(child, &status, WNOHANG) == 0) kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  close(master);
+  EXPECT_TRUE(keySent) << seen;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+  EXPECT_NE(seen.find("\x1b[1;1H\x1b[37;40mS   S1\x1b[0m"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("\x1b[20;1H\x1b[37;40mS   S20\x1b[0m"), std::string::npos) << seen;
 }
 
 TEST(Symrast, ListingFillsTwentyRowsAColumn) {
