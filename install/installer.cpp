@@ -84,6 +84,7 @@ int CopyDistribution(const std::string& dosDir, std::string& failed) {
 }
 
 int RunInstaller() {
+  IgnoreWriteSignals();
   DosFilesInit();
   DetectTextDisplay();
   TextScreenClear();

@@ -155,8 +155,19 @@ void DrawPdfPage(PclRenderer& r, const PclPage& page) {
   cairo_destroy(cr);
   cairo_surface_destroy(mask);
   if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS && r.outputError.empty()) {
-    r.outputError = "cannot write " + r.target + ": " + CairoProblem(pdf);
+    r.outputError = "cannot write " + r.target + ": " +
+                    (r.pdfWriteError != 0 ? std::string(std::strerror(r.pdfWriteError)) : CairoProblem(pdf));
   }
+}
+
+// The PDF goes through our own writes, so that one the host refuses (a full
+// disk, the file-size limit) is told with its reason, whenever it happens.
+cairo_status_t WritePdfBytes(void* closure, const unsigned char* data, unsigned int length) {
+  PclRenderer& r = *static_cast<PclRenderer*>(closure);
+  if (r.pdfWriteError != 0) return CAIRO_STATUS_WRITE_ERROR;
+  if (std::fwrite(data, 1, length, r.pdfFile) == length) return CAIRO_STATUS_SUCCESS;
+  r.pdfWriteError = errno != 0 ? errno : EIO;
+  return CAIRO_STATUS_WRITE_ERROR;
 }
 
 }  // namespace
@@ -173,11 +184,19 @@ bool PclOutputOpen(PclRenderer& r, std::string& error) {
       error = "no PDF file named";
       return false;
     }
-    cairo_surface_t* s = cairo_pdf_surface_create(r.target.c_str(), kPclPaperLength * 72.0 / 300.0,
-                                                  kPclPaperWidth * 72.0 / 300.0);
+    r.pdfFile = std::fopen(r.target.c_str(), "wb");
+    if (!r.pdfFile) {
+      error = "cannot create " + r.target + ": " + std::strerror(errno);
+      return false;
+    }
+    r.pdfWriteError = 0;
+    cairo_surface_t* s = cairo_pdf_surface_create_for_stream(WritePdfBytes, &r, kPclPaperLength * 72.0 / 300.0,
+                                                             kPclPaperWidth * 72.0 / 300.0);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
       error = "cannot create " + r.target + ": " + CairoProblem(s);
       cairo_surface_destroy(s);
+      std::fclose(r.pdfFile);
+      r.pdfFile = nullptr;
       return false;
     }
     r.pdfSurface = s;
@@ -214,9 +233,15 @@ bool PclOutputClose(PclRenderer& r, std::string& error) {
   }
   cairo_surface_finish(pdf);
   bool ok = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
-  if (!ok) error = "cannot write " + r.target + ": " + CairoProblem(pdf);
+  if (!ok && r.pdfWriteError == 0) error = "cannot write " + r.target + ": " + CairoProblem(pdf);
   cairo_surface_destroy(pdf);
   r.pdfSurface = nullptr;
+  if (std::fclose(r.pdfFile) != 0 && r.pdfWriteError == 0) r.pdfWriteError = errno;
+  r.pdfFile = nullptr;
+  if (r.pdfWriteError != 0) {
+    ok = false;
+    error = "cannot write " + r.target + ": " + std::strerror(r.pdfWriteError);
+  }
   return ok;
 }
 

@@ -2,6 +2,7 @@
 // functions its parts (parser, page, fonts, output) call on each other.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 #include "platform/pcl_render.h"
@@ -65,6 +66,8 @@ struct PclRenderer {
   int pagesDone = 0;
   std::vector<PclPage> pages;        // Memory: finished pages
   void* pdfSurface = nullptr;        // cairo_surface_t* for Pdf
+  std::FILE* pdfFile = nullptr;      // what pdfSurface writes to
+  int pdfWriteError = 0;             // errno of the first write that failed
   std::string outputError;
   int64_t workCredit = kPclBaseWork;  // dot operations still paid for
   bool overdrawn = false;            // a drawing was left out for want of credit

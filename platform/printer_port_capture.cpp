@@ -67,11 +67,20 @@ static bool CaptureOpen(const std::string& target, int& errorCode) {
   capture.device = stat(target.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
   capture.usb = capture.device && major(st.st_rdev) == 180;
   if (!capture.device && (errorCode = PrinterFileRefuses(target)) != 0) return false;
-  int flags = capture.device ? O_WRONLY | O_NOCTTY | O_CLOEXEC
-                             : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+  // The opening never waits: a FIFO without a reader (ENXIO) is a printer
+  // that cannot be opened now. Writes then wait for the printer as usual.
+  int flags = capture.device ? O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC
+                             : O_WRONLY | O_NOCTTY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC;
   capture.fd = open(target.c_str(), flags, 0666);
   if (capture.fd < 0) {
     errorCode = errno;
+    return false;
+  }
+  int status = fcntl(capture.fd, F_GETFL);
+  if (status < 0 || fcntl(capture.fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    errorCode = errno;
+    close(capture.fd);
+    capture = CaptureSinkState();
     return false;
   }
   return true;

@@ -46,7 +46,9 @@ static bool RenderOpen(PclOutputKind kind, const std::string& target, int& error
   }
   if (kind == PclOutputKind::Pdf) {
     if ((errorCode = PrinterFileRefuses(renderSink.target)) != 0) return false;
-    int fd = open(renderSink.target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Never waits, as a capture file's opening: a FIFO without a reader
+    // cannot be opened now.
+    int fd = open(renderSink.target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
       errorCode = errno;
       return false;

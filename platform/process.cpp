@@ -1,6 +1,7 @@
 // Environment, memory and processes of the host.
 #include "platform/process.h"
 
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -51,6 +52,11 @@ int64_t FreeMemoryBytes() {
   return available;
 }
 
+void IgnoreWriteSignals() {
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
+
 int ReplaceProcess(const std::string& program, const std::vector<std::string>& args,
                    const std::string& hostDir) {
   std::vector<char*> argv;
@@ -63,8 +69,16 @@ int ReplaceProcess(const std::string& program, const std::vector<std::string>& a
   // The new program gets the terminal as it was, and sees every byte sent so far.
   TextScreenRestore();
   fflush(nullptr);
+  // An ignored signal stays ignored across exec: the new program starts
+  // with the dispositions any program expects.
+  struct sigaction defaults{}, pipeBefore{}, sizeBefore{};
+  defaults.sa_handler = SIG_DFL;
+  sigaction(SIGPIPE, &defaults, &pipeBefore);
+  sigaction(SIGXFSZ, &defaults, &sizeBefore);
   execv(program.c_str(), argv.data());
   int error = errno;
+  sigaction(SIGPIPE, &pipeBefore, nullptr);
+  sigaction(SIGXFSZ, &sizeBefore, nullptr);
   if (havePrevious && !hostDir.empty() && chdir(previous) != 0) {
     // Staying in hostDir is all that is left; the failure to report is the exec's.
   }

@@ -96,6 +96,7 @@ int NumberArgument(const std::string& s) { return TextToInt(ShortString<255>(s))
 }  // namespace
 
 int RunRasterBuilder(const std::vector<std::string>& args) {
+  IgnoreWriteSignals();
   SetDisplayDefault("headless");   // a window only when KIRV_DISPLAY=sdl asks for one
   DosFilesInit();
   DetectTextDisplay();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include "platform/pcl_render.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  IgnoreWriteSignals();
   if (argc != 3) {
     std::fprintf(stderr, "usage: pclrender IN.pcl OUT.pdf | OUT-%%02d.png\n");
     return 2;

@@ -72,6 +72,10 @@ static void FreeBlocks() {
 }
 
 int RunEditor() {
+  // A write past the file-size limit or to a printer that stopped reading
+  // fails as any other write does, instead of ending the editor.
+  IgnoreWriteSignals();
+
   // The headless editor takes its mouse and keys from the script; without
   // one it could only stop at the mouse check, so it stops before it starts.
   if (HeadlessWithoutScript()) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -122,9 +123,9 @@ inline std::shared_ptr<OwnDirectory> MakeWorkspace(const std::vector<RunFile>& f
 }
 
 // Runs the editor on the script (an "end" is added) in a new workspace with
-// `files`, or in the directory inDir as it is.
+// `files`, or in the directory inDir as it is; fileSizeLimit as in RunRequest.
 inline RunResult RunKirv(const std::string& script, const std::vector<RunFile>& files = {},
-                         Env env = {}, const std::string& inDir = "") {
+                         Env env = {}, const std::string& inDir = "", long long fileSizeLimit = 0) {
   RunRequest r;
   r.program = DistPath("kirvanto");
   std::shared_ptr<OwnDirectory> own;
@@ -139,6 +140,7 @@ inline RunResult RunKirv(const std::string& script, const std::vector<RunFile>& 
   r.env = {{"KIRV_TONE_LOG", "tones.log"}};   // in the run's directory unless env says
   r.env.insert(r.env.end(), env.begin(), env.end());
   r.timeoutMs = 30000;
+  r.fileSizeLimit = fileSizeLimit;
   RunResult run = RunProgram(r);
   if (own) {
     auto both = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<OwnDirectory>>>(run.keep, own);
@@ -204,6 +206,15 @@ inline bool TextShown(const PngImage& shot, int x, int y, std::string_view text,
 inline bool MessageBoxShown(const PngImage& shot) {
   return PixelAt(shot, 320, 185) == kGrey && PixelAt(shot, 320, 191) == kRed &&
          CountColour(shot, 200, 230, 440, 234, kLightGreen) > 20;
+}
+
+// The message box with its two lines, where MessageBox lays them out.
+inline void ExpectMessage(const PngImage& shot, const std::string& line1, const std::string& line2) {
+  EXPECT_TRUE(MessageBoxShown(shot)) << line1;
+  int width = std::max<int>(240, 8 * static_cast<int>(std::max(line1.size(), line2.size())) + 40);
+  int x = (640 - width) / 2 + 20;
+  EXPECT_TEXT(shot, x, 198, line1, kYellow);
+  EXPECT_TEXT(shot, x, 212, line2, kYellow);
 }
 
 inline PngImage Shot(const RunResult& run, const std::string& name) {

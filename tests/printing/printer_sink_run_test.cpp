@@ -35,15 +35,6 @@ const std::string kDrawing = Lines({"T  40 100 HI          "});
 // What printing kDrawing sends, the eject included.
 const std::string kJob = "\x1b" "E\x1b&l1O\x1b*t300R\x1b(8U\x1b(s0p16.66h8.5v0s0b0T\x1b(1060X\x1b*p754X\x1b*p663YHI\x1b" "E";
 
-// The two lines of a message box, as MessageBox lays them out.
-void ExpectMessage(const PngImage& shot, const std::string& line1, const std::string& line2) {
-  EXPECT_TRUE(MessageBoxShown(shot)) << line1;
-  int width = std::max<int>(240, 8 * static_cast<int>(std::max(line1.size(), line2.size())) + 40);
-  int x = (640 - width) / 2 + 20;
-  EXPECT_TEXT(shot, x, 198, line1, kYellow);
-  EXPECT_TEXT(shot, x, 212, line2, kYellow);
-}
-
 // The Info panel's element count: the drawing is still the loaded one.
 std::string Info() { return InfoButton() + Snap("info.png") + Dismiss(); }
 void ExpectDrawingKept(const RunResult& run) { EXPECT_TEXT(Shot(run, "info.png"), 365, 245, "1", kYellow); }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -140,6 +141,10 @@ RunResult RunProgram(const RunRequest& r) {
     result.err = "cannot make pipes";
     return result;
   }
+  if (r.outputGone) {   // as `program | head` once head has ended
+    close(outPipe[0]);
+    outPipe[0] = -1;
+  }
   pid_t pid = fork();
   if (pid == 0) {
     setpgid(0, 0);   // the program and anything it starts can be killed together
@@ -147,8 +152,17 @@ RunResult RunProgram(const RunRequest& r) {
     dup2(in, 0);
     dup2(outPipe[1], 1);
     dup2(errPipe[1], 2);
-    close(outPipe[0]); close(outPipe[1]); close(errPipe[0]); close(errPipe[1]); close(in);
+    if (outPipe[0] >= 0) close(outPipe[0]);
+    close(outPipe[1]); close(errPipe[0]); close(errPipe[1]); close(in);
     if (chdir(result.dir.c_str()) != 0) _exit(126);
+    // The program starts as from a shell: write signals at their defaults,
+    // and the file-size limit asked for.
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
+    if (r.fileSizeLimit > 0) {
+      rlimit limit{rlim_t(r.fileSizeLimit), rlim_t(r.fileSizeLimit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+    }
     execve(r.program.c_str(), argv.data(), envp.data());
     dprintf(2, "cannot start %s: %s\n", r.program.c_str(), std::strerror(errno));
     _exit(127);
@@ -156,7 +170,7 @@ RunResult RunProgram(const RunRequest& r) {
   close(outPipe[1]);
   close(errPipe[1]);
   if (pid < 0) {
-    close(outPipe[0]);
+    if (outPipe[0] >= 0) close(outPipe[0]);
     close(errPipe[0]);
     result.err = "cannot fork";
     return result;
@@ -165,7 +179,7 @@ RunResult RunProgram(const RunRequest& r) {
   int64_t deadline = NowMs() + r.timeoutMs;
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
-  int openPipes = 2;
+  int openPipes = outPipe[0] >= 0 ? 2 : 1;
   while (openPipes > 0) {
     int64_t left = deadline - NowMs();
     if (left <= 0) {

@@ -38,6 +38,8 @@ struct RunRequest {
   std::vector<RunFile> files;  // written into the directory before the start
   bool withDist = false;       // copy build/dist (programs, data) in first
   std::string stdinText;       // standard input (then end of input)
+  long long fileSizeLimit = 0; // RLIMIT_FSIZE in bytes (as `ulimit -f`); 0: none
+  bool outputGone = false;     // standard output is a pipe that nobody reads
   int timeoutMs = 60000;       // then the program is killed
   std::string inDir;           // run in this existing directory instead (a
                                // previous RunResult's `dir`, kept alive by it)
