@@ -1,4 +1,5 @@
 // Whole-file reads and writes through DOS paths.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,6 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 #include "platform/dos_files.h"
 #include "platform/dos_files_internal.h"
@@ -93,6 +96,34 @@ int DosWriteFile(const std::string& dosPath, const std::vector<uint8_t>& bytes) 
   return e;
 }
 
+// The temporary file of a save: this prefix and mkostemp's six letters and digits.
+constexpr char kSavePrefix[] = ".kirv-save-";
+
+static bool IsSaveTemporary(const char* name) {
+  size_t prefix = sizeof kSavePrefix - 1;
+  if (std::strncmp(name, kSavePrefix, prefix) != 0 || std::strlen(name) != prefix + 6) return false;
+  for (const char* c = name + prefix; *c; ++c)
+    if (!((*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9'))) return false;
+  return true;
+}
+
+// A save that was killed leaves its temporary file behind. One older than a
+// minute belongs to no save still running (a save takes far less), so the
+// next save into the directory removes it.
+static void RemoveStaleSaveTemporaries(const std::string& dir) {
+  constexpr time_t kStaleSeconds = 60;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  time_t now = time(nullptr);
+  while (dirent* e = readdir(d)) {
+    if (!IsSaveTemporary(e->d_name)) continue;
+    struct stat st;
+    if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (now - st.st_mtime > kStaleSeconds) unlinkat(dirfd(d), e->d_name, 0);
+  }
+  closedir(d);
+}
+
 int DosWriteFileAtomic(const std::string& dosPath, const std::vector<uint8_t>& bytes) {
   std::string host = DosToHostPath(dosPath);
   if (host.empty()) return ENOENT;
@@ -106,7 +137,7 @@ int DosWriteFileAtomic(const std::string& dosPath, const std::vector<uint8_t>& b
   }
   size_t slash = host.rfind('/');
   std::string dir = slash == std::string::npos ? std::string(".") : host.substr(0, slash + 1);
-  std::string temp = dir + ".kirv-save-XXXXXX";
+  std::string temp = dir + kSavePrefix + "XXXXXX";
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return errno;
   struct stat old;
@@ -132,6 +163,7 @@ int DosWriteFileAtomic(const std::string& dosPath, const std::vector<uint8_t>& b
     fsync(dfd);
     close(dfd);
   }
+  RemoveStaleSaveTemporaries(dir);
   return 0;
 }
 

@@ -269,3 +269,31 @@ TEST(SchematicFile, ReadOnlyDirectoryTakesNoFile) {
 }
 
 }  // namespace
+
+// A save that was killed leaves its temporary file; the next save into the
+// directory removes those more than a minute old, and nothing else.
+TEST(SchematicFile, ASaveRemovesTheTemporaryFilesThatKilledSavesLeft) {
+  auto made = MakeWorkspace({});
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  const struct { const char* name; bool old, removed; } files[] = {
+      {".kirv-save-a1B2c3", true, true},
+      {".kirv-save-Zz9900", true, true},
+      {".kirv-save-d4E5f6", false, false},   // another editor's save may be writing it
+      {".kirv-save-abc", true, false},       // not a name a save gives
+      {".kirv-save-abcdefg", true, false},
+      {"kirv-save-a1B2c3", true, false},
+      {".kirv-save-a1.2c3", true, false},
+  };
+  for (const auto& f : files) {
+    const std::string path = made->path + "/" + f.name;
+    WriteWholeFile(path, "AMP");
+    if (f.old) fs::last_write_time(path, old);
+  }
+  fs::create_directory(made->path + "/.kirv-save-dir123");
+  fs::last_write_time(made->path + "/.kirv-save-dir123", old);
+  RunResult run = RunKirv(PlaceText("x", 100, 200) + SaveAs(0, "copy"), {}, {}, made->path);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.ReadFile("COPY.krv"), Lines({"T 100 197 X           "}));
+  for (const auto& f : files) EXPECT_EQ(run.Exists(f.name), !f.removed) << f.name;
+  EXPECT_TRUE(fs::is_directory(made->path + "/.kirv-save-dir123"));
+}
