@@ -100,10 +100,37 @@ static bool RenderSession(std::string& error) {
   return ok;
 }
 
+// Whether the bytes since the last rendering leave the pages as they are:
+// printer resets and orientation commands alone (the portrait command the
+// editor sends as it quits) only eject a page with marks, which the end of
+// the session ejects all the same. So the quit does not render every page of
+// the session once more. The editor's jobs end between commands.
+static bool NothingMoreToPrint() {
+  if (!renderSink.rendered) return false;
+  const std::vector<uint8_t>& s = renderSink.session;
+  size_t i = renderSink.renderedBytes;
+  while (i < s.size()) {
+    if (s[i] != 27 || i + 1 >= s.size()) return false;
+    if (s[i + 1] == 'E') {
+      i += 2;
+      continue;
+    }
+    size_t j = i + 3;
+    if (j >= s.size() || s[i + 1] != '&' || s[i + 2] != 'l') return false;
+    while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
+    if (j == i + 3 || j >= s.size() || s[j] != 'O') return false;
+    i = j + 1;
+  }
+  return true;
+}
+
 // The whole text goes to the error stream; the detail is its reason (what
 // follows the file's name), short enough for a message box.
 static PrinterJobEnd RenderEndJob(std::string& detail) {
-  if (renderSink.rendered && renderSink.renderedBytes == renderSink.session.size()) return PrinterJobEnd::Done;
+  if (NothingMoreToPrint()) {
+    renderSink.renderedBytes = renderSink.session.size();
+    return PrinterJobEnd::Done;
+  }
   if (renderSink.session.empty()) return PrinterJobEnd::Done;   // nothing printed yet
   std::string error;
   if (RenderSession(error)) return PrinterJobEnd::Done;
@@ -115,7 +142,7 @@ static PrinterJobEnd RenderEndJob(std::string& detail) {
 
 static void RenderClose() {
   // A PDF printer always leaves a PDF, a blank page when nothing was printed.
-  bool pending = !renderSink.rendered || renderSink.renderedBytes != renderSink.session.size();
+  bool pending = !NothingMoreToPrint();
   std::string error;
   if (pending && !RenderSession(error)) std::fprintf(stderr, "printer: %s\n", error.c_str());
   renderSink = RenderSinkState();

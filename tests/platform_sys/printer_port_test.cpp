@@ -292,6 +292,36 @@ TEST_F(PrinterPort, PngPrinterWritesThePagesOfTheWholeSessionAtEachJobEnd) {
   EXPECT_FALSE(std::filesystem::exists(Host("q-03.png")));
 }
 
+// The editor's closing portrait command, or a reset, after the last job
+// prints nothing more: the pages already written are not made again, and
+// the program's end does not wait for them.
+TEST_F(PrinterPort, CommandsThatPrintNothingMoreLeaveThePagesAsTheyAre) {
+  for (const std::string& setting : {"pdf:" + Host("out.pdf"), "png:" + Host("out-%02d.png")}) {
+    const std::string page = Host(setting[1] == 'd' ? "out.pdf" : "out-01.png");
+    setenv("KIRV_PRINTER", setting.c_str(), 1);
+    int error;
+    ASSERT_TRUE(PrinterPortOpen(error)) << setting;
+    std::string detail;
+    ASSERT_TRUE(WriteText(kMarks));
+    EXPECT_EQ(EndJob(detail), PrinterJobEnd::Done) << detail;
+    ASSERT_TRUE(std::filesystem::remove(page)) << setting;
+    ASSERT_TRUE(WriteText("\x1b&l0O\x1b" "E\x1b&l1O"));
+    EXPECT_EQ(EndJob(detail), PrinterJobEnd::Done) << detail;
+    EXPECT_FALSE(std::filesystem::exists(page)) << setting;
+    ASSERT_TRUE(WriteText("\x1b&l0O"));
+    PrinterPortClose();
+    EXPECT_FALSE(std::filesystem::exists(page)) << setting;
+    // Marks after them are printed.
+    ASSERT_TRUE(PrinterPortOpen(error)) << setting;
+    ASSERT_TRUE(WriteText(kMarks));
+    EXPECT_EQ(EndJob(detail), PrinterJobEnd::Done) << detail;
+    ASSERT_TRUE(std::filesystem::remove(page)) << setting;
+    ASSERT_TRUE(WriteText("\x1b&l0O\x1b*p300X\x1b*p400Y\x1b*c600A\x1b*c30B\x1b*c0P"));
+    PrinterPortClose();
+    EXPECT_TRUE(std::filesystem::exists(page)) << setting;
+  }
+}
+
 TEST_F(PrinterPort, PageFilesThatCannotBeWrittenAreReportedAtTheJobEnd) {
   setenv("KIRV_PRINTER", ("png:" + Host("no/such/dir/p-%02d.png")).c_str(), 1);
   int error;
