@@ -7,8 +7,8 @@
 
 #include "bench/print_drawing.h"
 #include "editor/printing/print_job.h"
-#include "platform/pcl_render.h"
-#include "platform/printer_port.h"
+#include "pcl/pcl_render.h"
+#include "platform/printer/printer_port.h"
 
 namespace {
 

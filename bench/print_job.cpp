@@ -4,7 +4,7 @@
 
 #include "bench/print_drawing.h"
 #include "editor/printing/print_job.h"
-#include "platform/printer_port.h"
+#include "platform/printer/printer_port.h"
 
 namespace {
 

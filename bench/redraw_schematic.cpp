@@ -11,9 +11,9 @@
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
 #include "editor/shell/pointer.h"
-#include "platform/display_choice.h"
-#include "platform/dos_files.h"
-#include "platform/graphics.h"
+#include "platform/display/display_choice.h"
+#include "platform/files/dos_files.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 

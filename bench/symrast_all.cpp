@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include "platform/display_choice.h"
-#include "platform/dos_files.h"
-#include "platform/graphics.h"
+#include "platform/display/display_choice.h"
+#include "platform/files/dos_files.h"
+#include "platform/graphics/graphics.h"
 #include "symrast/raster_builder.h"
 
 namespace fs = std::filesystem;

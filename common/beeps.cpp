@@ -1,8 +1,8 @@
 #include "common/beeps.h"
 
-#include "platform/input.h"
-#include "platform/text_screen.h"
-#include "platform/timer.h"
+#include "platform/input/input.h"
+#include "platform/textscreen/text_screen.h"
+#include "platform/clock/timer.h"
 
 void TwoToneBeep() {
   Sound(800);

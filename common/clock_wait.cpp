@@ -1,5 +1,5 @@
 #include "common/clock_wait.h"
-#include "platform/timer.h"
+#include "platform/clock/timer.h"
 
 // The clock in milliseconds since midnight; hours past 24 once midnight has passed.
 static int32_t Milliseconds(const TimeOfDay& t, int hours) {

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/dos_files.h"
-#include "platform/process.h"
-#include "platform/text_screen.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/process.h"
+#include "platform/textscreen/text_screen.h"
 
 bool FileExists(const ShortString<255>& name) {
   if (name.Empty()) return false;

@@ -1,5 +1,5 @@
 // File tests, path splitting, the text-file line reader and the fatal stop
-// that every program shares. Names are DOS paths (see platform/dos_files.h).
+// that every program shares. Names are DOS paths (see platform/files/dos_files.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>

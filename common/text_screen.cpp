@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "common/beeps.h"
-#include "platform/text_screen.h"
+#include "platform/textscreen/text_screen.h"
 
 void DetectTextDisplay() { TextScreenInit(); }
 

@@ -1,5 +1,5 @@
 // Direct output to the 80x25 text screen of the text-mode programs
-// (SYMRAST, install), on top of platform/text_screen.h.
+// (SYMRAST, install), on top of platform/textscreen/text_screen.h.
 #pragma once
 #include <cstdint>
 

@@ -28,11 +28,11 @@
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
 #include "editor/shell/pointer.h"
-#include "platform/dos_files.h"
-#include "platform/graphics.h"
-#include "platform/input.h"
-#include "platform/pcl_render.h"
-#include "platform/script.h"
+#include "platform/files/dos_files.h"
+#include "platform/graphics/graphics.h"
+#include "platform/input/input.h"
+#include "pcl/pcl_render.h"
+#include "platform/display/headless/script.h"
 #include "symrast/raster_builder.h"
 
 namespace fuzz {

@@ -7,10 +7,10 @@
 #include "common/clock_wait.h"
 #include "common/file_utils.h"
 #include "common/text_screen.h"
-#include "platform/dos_files.h"
-#include "platform/process.h"
-#include "platform/text_screen.h"
-#include "platform/timer.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/process.h"
+#include "platform/textscreen/text_screen.h"
+#include "platform/clock/timer.h"
 
 namespace {
 

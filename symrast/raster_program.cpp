@@ -4,12 +4,12 @@
 #include "common/file_utils.h"
 #include "common/text_screen.h"
 #include "common/text_utils.h"
-#include "platform/display_choice.h"
-#include "platform/dos_files.h"
-#include "platform/graphics.h"
-#include "platform/process.h"
-#include "platform/text_screen.h"
-#include "platform/timer.h"
+#include "platform/display/display_choice.h"
+#include "platform/files/dos_files.h"
+#include "platform/graphics/graphics.h"
+#include "platform/files/process.h"
+#include "platform/textscreen/text_screen.h"
+#include "platform/clock/timer.h"
 #include "symrast/raster_builder.h"
 
 namespace {

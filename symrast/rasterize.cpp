@@ -5,8 +5,8 @@
 #include "common/text_utils.h"
 #include "editor/schematic/outline.h"
 #include "editor/schematic/symbol_library.h"
-#include "platform/dos_files.h"
-#include "platform/graphics.h"
+#include "platform/files/dos_files.h"
+#include "platform/graphics/graphics.h"
 #include "symrast/raster_builder.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include "platform/graphics.h"
-#include "platform/pcl_render.h"
+#include "platform/graphics/graphics.h"
+#include "pcl/pcl_render.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // the pages it could print are written all the same.
 #include <cstdio>
 #include <string>
-#include "platform/pcl_render.h"
-#include "platform/process.h"
+#include "pcl/pcl_render.h"
+#include "platform/files/process.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "editor/shell/command_bar.h"
 #include "editor/shell/dialogs.h"
 #include "editor/shell/pointer.h"
-#include "platform/dos_files.h"
-#include "platform/graphics.h"
+#include "platform/files/dos_files.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 #include "common/file_utils.h"
 #include "common/text_utils.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "editor/shell/dialogs.h"
 #include "editor/shell/editor_main.h"
 #include "editor/shell/pointer.h"
-#include "platform/dos_files.h"
-#include "platform/graphics.h"
+#include "platform/files/dos_files.h"
+#include "platform/graphics/graphics.h"
 
 ShortString<79> currentPath;
 

@@ -7,7 +7,7 @@
 #include "editor/shell/command_bar.h"
 #include "editor/shell/dialogs.h"
 #include "editor/shell/pointer.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 

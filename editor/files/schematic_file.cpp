@@ -12,7 +12,7 @@
 #include "editor/shell/dialogs.h"
 #include "editor/shell/editor_main.h"
 #include "editor/shell/pointer.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 ShortString<255> SchematicName = "None";
 

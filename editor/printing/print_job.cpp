@@ -12,8 +12,8 @@
 #include "editor/schematic/symbol_library.h"
 #include "editor/shell/dialogs.h"
 #include "editor/shell/pointer.h"
-#include "platform/graphics.h"
-#include "platform/input.h"
+#include "platform/graphics/graphics.h"
+#include "platform/input/input.h"
 
 namespace {
 

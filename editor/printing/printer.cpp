@@ -10,8 +10,8 @@
 #include "editor/shell/dialogs.h"
 #include "editor/shell/editor_main.h"
 #include "editor/shell/pointer.h"
-#include "platform/graphics.h"
-#include "platform/printer_port.h"
+#include "platform/graphics/graphics.h"
+#include "platform/printer/printer_port.h"
 
 PrinterDevice printerDevice;
 

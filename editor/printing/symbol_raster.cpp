@@ -14,7 +14,7 @@
 #include "editor/printing/printer.h"
 #include "editor/schematic/outline.h"
 #include "editor/schematic/symbol_library.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 RasterMatrix rasterMatrix;
 

@@ -6,7 +6,7 @@
 
 #include "common/text_utils.h"
 #include "editor/schematic/symbol_library.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 SymbolHeader ReadSymbolHeader(std::string_view firstLine) {
   const Text t(firstLine);

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 #include "common/short_string.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 constexpr int kMaxElements = 500;
 using Element = ShortString<22>;

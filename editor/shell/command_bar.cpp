@@ -12,8 +12,8 @@
 #include "editor/shell/dialogs.h"
 #include "editor/shell/editor_main.h"
 #include "editor/shell/pointer.h"
-#include "platform/graphics.h"
-#include "platform/process.h"
+#include "platform/graphics/graphics.h"
+#include "platform/files/process.h"
 
 static const char* const kButtonLabels[10] = {
     "File", "Text", "Undo", "Line", " Sym ", " Rot ", "Print", "Info", "Help", "Quit",

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "common/short_string.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 struct EditorFrame {
   ShortString<79> startDirectory;

@@ -5,8 +5,8 @@
 
 #include "common/beeps.h"
 #include "editor/shell/editor_main.h"
-#include "platform/input.h"
-#include "platform/timer.h"
+#include "platform/input/input.h"
+#include "platform/clock/timer.h"
 
 PointerState pointer;
 

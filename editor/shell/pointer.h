@@ -4,7 +4,7 @@
 // into key codes.
 #pragma once
 #include <cstdint>
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 enum class PointerShape { Arrow, Hand };
 

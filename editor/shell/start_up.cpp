@@ -15,12 +15,12 @@
 #include "editor/shell/command_bar.h"
 #include "editor/shell/editor_main.h"
 #include "editor/shell/pointer.h"
-#include "platform/display_choice.h"
-#include "platform/dos_files.h"
-#include "platform/graphics.h"
-#include "platform/process.h"
-#include "platform/text_screen.h"
-#include "platform/timer.h"
+#include "platform/display/display_choice.h"
+#include "platform/files/dos_files.h"
+#include "platform/graphics/graphics.h"
+#include "platform/files/process.h"
+#include "platform/textscreen/text_screen.h"
+#include "platform/clock/timer.h"
 
 EditorFrame frame;
 

@@ -7,8 +7,8 @@
 #include "editor/shell/dialogs.h"
 #include "editor/shell/editor_main.h"
 #include "editor/shell/pointer.h"
-#include "platform/graphics.h"
-#include "platform/input.h"
+#include "platform/graphics/graphics.h"
+#include "platform/input/input.h"
 
 constexpr int kNameLimit = 8;   // this limit selects the name form
 constexpr int kFieldX = 325;

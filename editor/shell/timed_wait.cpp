@@ -6,9 +6,9 @@
 #include "common/beeps.h"
 #include "common/clock_wait.h"
 #include "editor/shell/editor_main.h"
-#include "platform/graphics.h"
-#include "platform/process.h"
-#include "platform/text_screen.h"
+#include "platform/graphics/graphics.h"
+#include "platform/files/process.h"
+#include "platform/textscreen/text_screen.h"
 
 [[noreturn]] static void WaitTimeProblem() {
   TwoToneBeep();

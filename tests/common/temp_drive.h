@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 class TempDrive : public ::testing::Test {
  protected:

@@ -14,8 +14,8 @@
 #include "editor/schematic/picker.h"
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
-#include "platform/dos_files.h"
-#include "platform/graphics.h"
+#include "platform/files/dos_files.h"
+#include "platform/graphics/graphics.h"
 #include "tests/support/paths.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
 #include "editor/shell/pointer.h"
-#include "platform/dos_files.h"
-#include "platform/graphics.h"
-#include "platform/input.h"
+#include "platform/files/dos_files.h"
+#include "platform/graphics/graphics.h"
+#include "platform/input/input.h"
 #include "tests/support/paths.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "tests/editor_files/editor_run.h"
 #include "tests/support/paths.h"
 #include "tests/support/png_image.h"

@@ -14,9 +14,9 @@
 #include "editor/schematic/symbol_library.h"
 #include "editor/shell/editor_main.h"
 #include "editor/shell/pointer.h"
-#include "platform/dos_files.h"
-#include "platform/graphics.h"
-#include "platform/input.h"
+#include "platform/files/dos_files.h"
+#include "platform/graphics/graphics.h"
+#include "platform/input/input.h"
 
 // One symbol: its name and the lines of its file (header first).
 struct FixtureSymbol {

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "editor/shell/dialogs.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "tests/editor_shell/shell_fixture.h"
 
 namespace {

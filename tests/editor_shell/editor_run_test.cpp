@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "editor/files/colour_settings.h"
-#include "platform/backend.h"
-#include "platform/graphics.h"
+#include "platform/display/backend.h"
+#include "platform/graphics/graphics.h"
 #include "tests/support/paths.h"
 #include "tests/support/png_image.h"
 #include "tests/support/program_runner.h"

@@ -21,10 +21,10 @@
 #include "editor/schematic/schematic.h"
 #include "editor/shell/editor_main.h"
 #include "editor/shell/pointer.h"
-#include "platform/backend.h"
-#include "platform/graphics.h"
-#include "platform/input.h"
-#include "platform/script.h"
+#include "platform/display/backend.h"
+#include "platform/graphics/graphics.h"
+#include "platform/input/input.h"
+#include "platform/display/headless/script.h"
 
 constexpr int64_t kNoon = 12 * 3600000LL;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 // The pixels of the w x h area at (x, y) as rows of hex digits, '\n' after each row.
 inline std::string Area(int x, int y, int w, int h) {

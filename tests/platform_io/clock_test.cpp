@@ -2,9 +2,9 @@
 // the wrap at midnight.
 #include <gtest/gtest.h>
 
-#include "platform/backend.h"
-#include "platform/input.h"
-#include "platform/timer.h"
+#include "platform/display/backend.h"
+#include "platform/input/input.h"
+#include "platform/clock/timer.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <regex>
 #include <sstream>
 
-#include "platform/graphics.h"
-#include "platform/input.h"
-#include "platform/timer.h"
+#include "platform/graphics/graphics.h"
+#include "platform/input/input.h"
+#include "platform/clock/timer.h"
 #include "tests/support/png_image.h"
 #include "tests/support/program_runner.h"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/script.h"
+#include "platform/display/backend.h"
+#include "platform/display/headless/script.h"
 #include "tests/support/paths.h"
 
 namespace {

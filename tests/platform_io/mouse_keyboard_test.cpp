@@ -1,8 +1,8 @@
 // The mouse service and the keyboard buffer as the programs see them.
 #include <gtest/gtest.h>
 
-#include "platform/backend.h"
-#include "platform/input.h"
+#include "platform/display/backend.h"
+#include "platform/input/input.h"
 
 namespace {
 

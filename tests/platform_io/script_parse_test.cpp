@@ -2,7 +2,7 @@
 // refused with their line number.
 #include <gtest/gtest.h>
 
-#include "platform/script.h"
+#include "platform/display/headless/script.h"
 
 namespace {
 

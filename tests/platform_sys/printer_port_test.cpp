@@ -1,4 +1,4 @@
-#include "platform/printer_port.h"
+#include "platform/printer/printer_port.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pcl_render.h"
+#include "pcl/pcl_render.h"
 #include "tests/common/temp_drive.h"
 #include "tests/support/paths.h"
 #include "tests/support/program_runner.h"
@@ -126,7 +126,7 @@ TEST_F(PrinterPort, OpenFailuresAndDevices) {
   EXPECT_EQ(PrinterPortStatus(), 0x90);
 }
 
-#include "platform/printer_sinks.h"
+#include "platform/printer/printer_sinks.h"
 
 TEST(PrinterDeviceStatus, BiosByteFromThePortLines) {
   const struct { int lines; bool usb; int status; } cases[] = {

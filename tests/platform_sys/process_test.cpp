@@ -1,4 +1,4 @@
-#include "platform/process.h"
+#include "platform/files/process.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 
 #include "common/file_utils.h"
-#include "platform/printer_port.h"
+#include "platform/printer/printer_port.h"
 #include "tests/common/child_process.h"
 #include "tests/common/temp_drive.h"
 

@@ -1,4 +1,4 @@
-#include "platform/text_screen.h"
+#include "platform/textscreen/text_screen.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "common/text_screen.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "tests/common/child_process.h"
 #include "tests/common/temp_drive.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/process.h"
+#include "platform/files/process.h"
 #include "tests/common/child_process.h"
 #include "tests/common/temp_drive.h"
 #include "tests/editor_files/editor_run.h"

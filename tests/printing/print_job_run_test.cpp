@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pcl_render.h"
+#include "pcl/pcl_render.h"
 #include "tests/editor_files/editor_run.h"
 #include "tests/printing/printing_fixture.h"
 #include "tests/support/paths.h"

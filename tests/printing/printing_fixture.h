@@ -11,7 +11,7 @@
 #include "common/text_utils.h"
 #include "editor/printing/printer.h"
 #include "editor/schematic/symbol_library.h"
-#include "platform/printer_port.h"
+#include "platform/printer/printer_port.h"
 #include "tests/common/temp_drive.h"
 
 namespace printing_test {

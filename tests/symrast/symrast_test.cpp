@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 #include "editor/schematic/outline.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "symrast/raster_builder.h"
 #include "tests/support/paths.h"
 #include "tests/support/png_image.h"

@@ -1,0 +1,257 @@
+// The page of the PCL interpreter: the logical page on the paper, the
+// cursor's home, rectangle fills and raster graphics.
+//
+// The page is kept as the picture a person looks at: the logical page upright,
+// inset on the paper as a LaserJet insets it. Raster rows run across the
+// physical page whatever the orientation, so on a landscape page each row
+// runs down from its start and the next row lies one dot to the left.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include "pcl/pcl_render_state.h"
+
+namespace {
+
+constexpr int kMaxRasterRowBytes = 4096;   // 32768 dots, wider than any page
+
+struct Step { int x, y; };
+// The physical raster scan (along a row) and paper motion (from one row to
+// the next) expressed on the logical page of each orientation.
+constexpr Step kAlong[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+constexpr Step kAdvance[4] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
+
+int Inset(const PclRenderer& r) { return r.orientation % 2 ? kPclLandscapeInset : kPclPortraitInset; }
+
+int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+void SetSpan(PclPage& p, int y, int x0, int x1) {   // x0..x1 inclusive, clipped already
+  uint8_t* row = p.bits.data() + static_cast<size_t>(y) * p.stride;
+  while (x0 <= x1 && (x0 & 7)) { row[x0 >> 3] |= 0x80 >> (x0 & 7); ++x0; }
+  while (x0 + 7 <= x1) { row[x0 >> 3] = 0xFF; x0 += 8; }
+  while (x0 <= x1) { row[x0 >> 3] |= 0x80 >> (x0 & 7); ++x0; }
+}
+
+void ClearSpan(PclPage& p, int y, int x0, int x1) {
+  uint8_t* row = p.bits.data() + static_cast<size_t>(y) * p.stride;
+  for (int x = x0; x <= x1; ++x) row[x >> 3] &= static_cast<uint8_t>(~(0x80 >> (x & 7)));
+}
+
+// 4x4 ordered dither: a dot is black when its threshold is below the shade.
+bool Shaded(int x, int y, int percent) {
+  static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  return kBayer[y & 3][x & 3] * 100 < percent * 16;
+}
+
+bool Hatched(int x, int y, int pattern) {
+  int a = x & 15, b = y & 15, d1 = (x + y) & 15, d2 = (x - y) & 15;
+  switch (pattern) {
+    case 1: return b < 2;
+    case 2: return a < 2;
+    case 3: return d1 < 2;
+    case 4: return d2 < 2;
+    case 5: return a < 2 || b < 2;
+    case 6: return d1 < 2 || d2 < 2;
+    default: return false;
+  }
+}
+
+// Decodes one raster row into `out` (at most kMaxRasterRowBytes bytes).
+int DecodeRow(PclRenderer& r, const uint8_t* in, int n, uint8_t* out) {
+  int len = 0;
+  switch (r.rasterCompression) {
+    case 1:   // run length: count, byte
+      for (int i = 0; i + 1 < n; i += 2) {
+        int times = in[i] + 1;
+        for (int k = 0; k < times && len < kMaxRasterRowBytes; ++k) out[len++] = in[i + 1];
+      }
+      return len;
+    case 2:   // TIFF packbits
+      for (int i = 0; i < n;) {
+        int c = static_cast<int8_t>(in[i++]);
+        if (c >= 0) {
+          for (int k = 0; k <= c && i < n; ++k, ++i) {
+            if (len < kMaxRasterRowBytes) out[len++] = in[i];
+          }
+        } else if (c != -128 && i < n) {
+          for (int k = 0; k < 1 - c && len < kMaxRasterRowBytes; ++k) out[len++] = in[i];
+          ++i;
+        }
+      }
+      return len;
+    case 3: {  // delta row against the seed row
+      len = static_cast<int>(r.seedRow.size());
+      if (!r.seedRow.empty()) std::memcpy(out, r.seedRow.data(), r.seedRow.size());
+      int pos = 0;
+      for (int i = 0; i < n;) {
+        int cmd = in[i++];
+        int count = (cmd >> 5) + 1;
+        int offset = cmd & 31;
+        if (offset == 31) {
+          while (i < n) {
+            int extra = in[i++];
+            offset += extra;
+            if (extra != 255) break;
+          }
+        }
+        pos += offset;
+        for (int k = 0; k < count && i < n; ++k, ++i, ++pos) {
+          if (pos >= kMaxRasterRowBytes) continue;
+          while (len < pos) out[len++] = 0;   // bytes past the seed that no command wrote
+          out[pos] = in[i];
+          len = std::max(len, pos + 1);
+        }
+      }
+      r.seedRow.assign(out, out + len);
+      return len;
+    }
+    default:
+      len = std::min(n, kMaxRasterRowBytes);
+      std::memcpy(out, in, static_cast<size_t>(len));
+      return len;
+  }
+}
+
+}  // namespace
+
+int PclLogicalWidth(const PclRenderer& r) {
+  return r.orientation % 2 ? kPclLandscapeWidth : kPclPortraitWidth;
+}
+
+void PclStartPage(PclRenderer& r) {
+  PclPage& p = r.page;
+  p.landscape = r.orientation % 2 == 1;
+  p.width = p.landscape ? kPclPaperLength : kPclPaperWidth;
+  p.height = p.landscape ? kPclPaperWidth : kPclPaperLength;
+  p.stride = (p.width + 7) / 8;
+  p.bits.assign(static_cast<size_t>(p.stride) * p.height, 0);
+  r.pageMarked = false;
+}
+
+void PclHomeCursor(PclRenderer& r) {
+  r.cursorX = r.leftMargin;
+  r.cursorY = 0.75 * r.vmi;
+}
+
+void PclResetState(PclRenderer& r) {
+  r.orientation = 0;
+  r.topMarginDots = kPclDefaultTopMargin;
+  r.vmi = 50;
+  r.hmi = 18;
+  r.hmiFromFont = true;
+  r.leftMargin = 0;
+  r.rightMargin = PclLogicalWidth(r);
+  r.cursorDepth = 0;
+  r.lineTermination = 0;
+  r.unitsPerInch = 300;
+  r.rectWidth = r.rectHeight = 0;
+  r.shading = 0;
+  r.rasterResolution = 75;
+  r.rasterActive = false;
+  r.rasterCompression = 0;
+  r.rasterWidthLimit = 0;
+  r.seedRow.clear();
+  r.primary = PclFontRequest();
+  r.secondary = PclFontRequest();
+  r.secondaryActive = false;
+  r.fontId = 0;
+  r.charCode = 0;
+  PclHomeCursor(r);
+}
+
+void PclEjectPage(PclRenderer& r) {
+  if (r.rasterActive) PclEndRaster(r);
+  if (r.pagesDone < kPclMaxPages) {
+    PclOutputPage(r, r.page);
+    ++r.pagesDone;
+  }
+  PclStartPage(r);
+  r.cursorY = 0.75 * r.vmi;
+}
+
+void PclMarkDot(PclRenderer& r, int x, int y) {
+  if (x < 0 || x >= PclLogicalWidth(r)) return;
+  int px = x + Inset(r);
+  int py = y + r.topMarginDots;
+  PclPage& p = r.page;
+  if (px < 0 || py < 0 || px >= p.width || py >= p.height) return;
+  p.bits[static_cast<size_t>(py) * p.stride + (px >> 3)] |= 0x80 >> (px & 7);
+  r.pageMarked = true;
+}
+
+void PclFillRect(PclRenderer& r, int pattern) {
+  int w = Round(r.rectWidth), h = Round(r.rectHeight);
+  if (w <= 0 || h <= 0) return;
+  int x0 = Round(r.cursorX), y0 = Round(r.cursorY);
+  int left = std::max(x0, 0), right = std::min(x0 + w, PclLogicalWidth(r)) - 1;
+  PclPage& p = r.page;
+  int top = std::max(y0 + r.topMarginDots, 0);
+  int bottom = std::min(y0 + h + r.topMarginDots, p.height) - 1;
+  if (left > right || top > bottom) return;
+  int64_t rows = bottom - top + 1, across = right - left + 1;
+  if (!PclSpendWork(r, rows * (pattern == 0 || pattern == 1 ? across / 8 + 1 : across))) return;
+  int inset = Inset(r);
+  for (int py = top; py <= bottom; ++py) {
+    if (pattern == 0 || (pattern == 2 && r.shading >= 100)) {
+      SetSpan(p, py, left + inset, right + inset);
+      r.pageMarked = true;
+    } else if (pattern == 1) {
+      ClearSpan(p, py, left + inset, right + inset);
+    } else if (pattern == 2 || pattern == 3) {
+      for (int px = left + inset; px <= right + inset; ++px) {
+        bool on = pattern == 2 ? Shaded(px, py, r.shading) : Hatched(px, py, r.shading);
+        if (on) {
+          p.bits[static_cast<size_t>(py) * p.stride + (px >> 3)] |= 0x80 >> (px & 7);
+          r.pageMarked = true;
+        }
+      }
+    }
+  }
+}
+
+void PclStartRaster(PclRenderer& r, int mode) {
+  if (r.rasterActive) return;   // a start inside a graphic is ignored
+  r.rasterActive = true;
+  r.rasterX = mode == 1 ? r.cursorX : 0;
+  r.rasterY = r.cursorY;
+  r.rasterRow = 0;
+  r.seedRow.clear();
+}
+
+void PclEndRaster(PclRenderer& r) {
+  if (!r.rasterActive) return;
+  int s = 300 / r.rasterResolution;
+  const Step adv = kAdvance[r.orientation];
+  r.cursorX = std::clamp(r.rasterX + adv.x * r.rasterRow * s, 0.0,
+                         static_cast<double>(PclLogicalWidth(r)));
+  r.cursorY = r.rasterY + adv.y * r.rasterRow * s;
+  r.rasterActive = false;
+}
+
+void PclRasterRow(PclRenderer& r, const uint8_t* bytes, int count) {
+  if (!r.rasterActive) PclStartRaster(r, 0);
+  static thread_local uint8_t row[kMaxRasterRowBytes];
+  int len = bytes ? DecodeRow(r, bytes, count, row) : 0;
+  if (!bytes && r.rasterCompression == 3) {
+    // *b#Y: skipped rows are blank and become the seed
+    r.seedRow.clear();
+  }
+  int dots = len * 8;
+  if (r.rasterWidthLimit > 0) dots = std::min(dots, r.rasterWidthLimit);
+  int s = 300 / r.rasterResolution;
+  const Step along = kAlong[r.orientation], adv = kAdvance[r.orientation];
+  int ox = Round(r.rasterX) + adv.x * r.rasterRow * s;
+  int oy = Round(r.rasterY) + adv.y * r.rasterRow * s;
+  if (!PclSpendWork(r, len + static_cast<int64_t>(dots) * s * s)) dots = 0;
+  for (int j = 0; j < dots; ++j) {
+    if (!row[j >> 3]) { j |= 7; continue; }
+    if (!((row[j >> 3] >> (7 - (j & 7))) & 1)) continue;
+    for (int a = 0; a < s; ++a) {
+      for (int b = 0; b < s; ++b) {
+        int x = ox + along.x * (j * s + a) + adv.x * b;
+        int y = oy + along.y * (j * s + a) + adv.y * b;
+        PclMarkDot(r, x, y);
+      }
+    }
+  }
+  if (r.rasterRow < 1000000) ++r.rasterRow;
+}

@@ -1,0 +1,150 @@
+// The headless display: no window, virtual time, input from the script of
+// KIRV_SCRIPT, snapshots as PNG files. Nothing here waits for real time.
+//
+// The script is read and checked as soon as the program starts (a global
+// constructor below), so a malformed line stops the program before it does
+// anything, and relative snap files name places in the start directory.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/display/backend.h"
+#include "platform/input/input.h"
+#include "platform/files/process.h"
+#include "platform/display/headless/script.h"
+
+namespace {
+
+constexpr int64_t kDayMs = 86400000;
+constexpr int64_t kScriptGraceMs = 10000;   // after the last command, then exit 3
+
+struct HeadlessState {
+  bool started = false;
+  int64_t nowMs = 0;
+  int64_t startOfDayMs = 12 * 3600000LL;
+  bool hasScript = false;
+  Script script;
+  size_t next = 0;       // the first event still to come
+  bool applying = false;
+};
+HeadlessState headless;
+
+[[noreturn]] void StopBeforeStart(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::exit(2);
+}
+
+void Apply(const ScriptEvent& e) {
+  switch (e.action) {
+    case ScriptAction::Move: FeedMouseAbsolute(e.x, e.y); break;
+    case ScriptAction::MoveBy: FeedMouseMotion(e.x, e.y); break;
+    case ScriptAction::ButtonDown: FeedMouseButton(e.button, true); break;
+    case ScriptAction::ButtonUp: FeedMouseButton(e.button, false); break;
+    case ScriptAction::Key: FeedKey(e.key.character, e.key.scanCode); break;
+    case ScriptAction::Snap: {
+      std::string error;
+      if (!WriteScreenPng(e.file, error))
+        std::fprintf(stderr, "script line %d: snap %s: %s\n", e.line, e.file.c_str(), error.c_str());
+      break;
+    }
+    case ScriptAction::End: EndProgram(0);
+  }
+}
+
+void RunDueEvents() {
+  if (headless.applying || !headless.hasScript) return;
+  headless.applying = true;
+  const std::vector<ScriptEvent>& events = headless.script.events;
+  while (headless.next < events.size() && events[headless.next].atMs <= headless.nowMs)
+    Apply(events[headless.next++]);
+  headless.applying = false;
+  if (headless.next >= events.size() && headless.nowMs >= headless.script.endMs + kScriptGraceMs) {
+    std::fprintf(stderr, "script ended\n");
+    EndProgram(3);
+  }
+}
+
+void StartFromSettings() {
+  headless.started = true;
+  if (const char* clock = std::getenv("KIRV_CLOCK"); clock && *clock) {
+    if (!ParseClockSetting(clock, headless.startOfDayMs))
+      StopBeforeStart(std::string("KIRV_CLOCK: \"") + clock + "\" is not HH:MM:SS.CC");
+  }
+  const char* path = std::getenv("KIRV_SCRIPT");
+  if (!path || !*path) {
+    SetMousePresent(false);
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) StopBeforeStart(std::string("KIRV_SCRIPT: cannot read ") + path + ": " + std::strerror(errno));
+  std::stringstream text;
+  text << in.rdbuf();
+  char cwd[PATH_MAX];
+  std::string baseDir = getcwd(cwd, sizeof cwd) ? cwd : ".";
+  int line = 0;
+  std::string error;
+  if (!ParseScript(text.str(), baseDir, headless.script, line, error))
+    StopBeforeStart(std::string(path) + " line " + std::to_string(line) + ": " + error);
+  headless.hasScript = true;
+  SetMousePresent(true);
+}
+
+bool OpenDisplay(std::string&) { return true; }
+void CloseDisplay() {}
+
+void Poll(bool) {
+  headless.nowMs += 1;
+  RunDueEvents();
+}
+
+int64_t NowMs() { return headless.nowMs; }
+int64_t TimeOfDayMs() { return (headless.startOfDayMs + headless.nowMs) % kDayMs; }
+
+void Delay(int ms) {
+  headless.nowMs += ms;
+  RunDueEvents();
+}
+
+void Tone(int) {}   // the tone log is all a headless speaker gives
+void Shutdown() {}
+
+DisplayBackend table = {"headless", OpenDisplay, CloseDisplay, Poll, NowMs,
+                        TimeOfDayMs, Delay, Tone, Shutdown};
+
+// Reads and checks the script before main() whenever one is named and the
+// display may be headless (KIRV_DISPLAY=headless, or unset for a program
+// whose default is headless). This only loads the headless display; which
+// display runs is still chosen at the first use.
+struct EarlyScriptCheck {
+  EarlyScriptCheck() {
+    const char* display = std::getenv("KIRV_DISPLAY");
+    const char* script = std::getenv("KIRV_SCRIPT");
+    bool maybeHeadless = !display || !*display || std::strcmp(display, "headless") == 0;
+    if (maybeHeadless && script && *script) HeadlessBackend();
+  }
+} earlyScriptCheck;
+
+}  // namespace
+
+DisplayBackend& HeadlessBackend() {
+  if (!headless.started) StartFromSettings();
+  return table;
+}
+
+void ResetHeadless(int64_t startOfDayMs, const Script* script) {
+  headless.started = true;
+  headless.nowMs = 0;
+  headless.startOfDayMs = startOfDayMs;
+  headless.hasScript = script != nullptr;
+  headless.script = script ? *script : Script{};
+  headless.next = 0;
+  headless.applying = false;
+}
+
+int64_t HeadlessNowMs() { return headless.nowMs; }

@@ -1,0 +1,363 @@
+// The DOS view of the host file system: the drive table, the current
+// directory of every drive, and the mapping of DOS paths to host paths.
+//
+// A DOS path is resolved lexically first ("." dropped, ".." removes the last
+// part and stays at the root), so no path can name anything above its
+// drive's mapped directory. Each remaining part is then looked up in the
+// host directory: the exact host name, else the DOS name (short forms
+// included), else the host name without regard to case.
+#include "platform/files/dos_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/files/dos_files_internal.h"
+#include "platform/files/dos_names.h"
+
+struct DosFilesState {
+  std::string driveRoot[26];              // host directory; empty = no drive
+  std::vector<std::string> driveDir[26];  // current directory, DOS names from the root
+  // The same directory by its host names: relative paths start from these,
+  // so a short form that changes with its siblings cannot move them.
+  std::vector<std::string> driveHostDir[26];
+  int currentDrive = 2;                   // C:
+  std::string startHostDir;
+  bool initialised = false;
+};
+static DosFilesState dos;
+
+static void EnsureInit() {
+  if (!dos.initialised) DosFilesInit();
+}
+
+static std::string CanonicalHostDir(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved) != nullptr) return resolved;
+  std::string p = path;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  return p;
+}
+
+static std::string JoinHost(const std::string& dir, const std::string& name) {
+  if (!dir.empty() && dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+static int DriveIndex(char letter) {
+  if (letter >= 'a' && letter <= 'z') return letter - 'a';
+  if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+  return -1;
+}
+
+// The entry of hostDir that a DOS path part names: the exact host name,
+// else the DOS name, else the host name without regard to case. False when
+// none does. Without needDosName an exact host name needs no listing.
+static bool FindHostEntry(const std::string& hostDir, const std::string& part, bool needDosName,
+                          std::string& hostName, std::string& dosName) {
+  struct stat st;
+  bool exact = lstat(JoinHost(hostDir, part).c_str(), &st) == 0;
+  if (exact && !needDosName) {
+    hostName = part;
+    return true;
+  }
+  std::vector<HostDirEntry> entries;
+  if (!ListHostDirectory(hostDir, entries)) {
+    if (!exact) return false;
+    hostName = part;
+    dosName = UpperAscii(part);
+    return true;
+  }
+  const HostDirEntry* found = nullptr;
+  if (exact) {
+    for (const HostDirEntry& e : entries)
+      if (e.hostName == part) found = &e;
+  }
+  std::string upper = UpperAscii(part);
+  for (size_t i = 0; i < entries.size() && !found; ++i)
+    if (entries[i].dosName == upper) found = &entries[i];
+  for (size_t i = 0; i < entries.size() && !found; ++i)
+    if (UpperAscii(entries[i].hostName) == upper) found = &entries[i];
+  if (!found) return false;
+  hostName = found->hostName;
+  dosName = found->dosName;
+  return true;
+}
+
+// Splits a DOS path into its drive and its parts from the drive root, with
+// "." and ".." resolved. False for a malformed drive prefix.
+static bool ParseDosPath(const std::string& path, int& drive, std::vector<std::string>& parts) {
+  EnsureInit();
+  // The host would end the name at a NUL byte and reach another entry.
+  if (path.find('\0') != std::string::npos) return false;
+  std::string rest = path;
+  drive = dos.currentDrive;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    drive = DriveIndex(rest[0]);
+    if (drive < 0) return false;
+    rest = rest.substr(2);
+  }
+  if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) {
+    parts.clear();
+  } else {
+    parts = dos.driveHostDir[drive];
+  }
+  size_t i = 0;
+  while (i <= rest.size()) {
+    size_t j = rest.find_first_of("\\/", i);
+    if (j == std::string::npos) j = rest.size();
+    std::string part = rest.substr(i, j - i);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = j + 1;
+  }
+  return true;
+}
+
+// Host path of the parts below a drive root; dosParts gets the DOS names of
+// the parts that exist (and the spelling of those that do not).
+static std::string ResolveParts(int drive, const std::vector<std::string>& parts,
+                                std::vector<std::string>* dosParts,
+                                std::vector<std::string>* hostParts = nullptr) {
+  std::string host = dos.driveRoot[drive];
+  bool existing = true;
+  if (dosParts) dosParts->clear();
+  if (hostParts) hostParts->clear();
+  for (const std::string& part : parts) {
+    std::string hostName = part, dosName = UpperAscii(part);
+    if (existing) existing = FindHostEntry(host, part, dosParts != nullptr, hostName, dosName);
+    if (!existing) {
+      hostName = part;
+      dosName = UpperAscii(part);
+    }
+    host = JoinHost(host, hostName);
+    if (dosParts) dosParts->push_back(dosName);
+    if (hostParts) hostParts->push_back(hostName);
+  }
+  return host;
+}
+
+static std::string DosForm(int drive, const std::vector<std::string>& parts) {
+  std::string s(1, char('A' + drive));
+  s += ":";
+  if (parts.empty()) return s + "\\";
+  for (const std::string& p : parts) s += "\\" + p;
+  return s;
+}
+
+void DosFilesInit() {
+  dos = DosFilesState();
+  dos.initialised = true;
+  const char* home = getenv("HOME");
+  if (home && *home) dos.driveRoot[2] = CanonicalHostDir(home);
+  dos.driveRoot[3].assign(1, '/');
+  // KIRV_DRIVES=C=/dir,E=/media/usb: each listed letter gets its directory.
+  if (const char* list = getenv("KIRV_DRIVES")) {
+    std::string s = list;
+    size_t i = 0;
+    while (i < s.size()) {
+      size_t j = s.find(',', i);
+      if (j == std::string::npos) j = s.size();
+      std::string item = s.substr(i, j - i);
+      if (item.size() >= 3 && item[1] == '=' && DriveIndex(item[0]) >= 0)
+        dos.driveRoot[DriveIndex(item[0])] = CanonicalHostDir(item.substr(2));
+      i = j + 1;
+    }
+  }
+  char cwd[PATH_MAX];
+  dos.startHostDir = getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string("/");
+  // The start directory lies on the drive with the longest mapping that holds it.
+  int best = -1;
+  size_t bestLength = 0;
+  for (int d = 0; d < 26; ++d) {
+    const std::string& root = dos.driveRoot[d];
+    if (root.empty()) continue;
+    bool holds = root == "/" || dos.startHostDir == root ||
+                 (dos.startHostDir.compare(0, root.size(), root) == 0 &&
+                  dos.startHostDir.size() > root.size() && dos.startHostDir[root.size()] == '/');
+    if (holds && (best < 0 || root.size() > bestLength)) {
+      best = d;
+      bestLength = root.size();
+    }
+  }
+  if (best < 0) {
+    // No drive holds it: the first free letter from C: becomes its root.
+    for (int d = 2; d < 26 && best < 0; ++d)
+      if (dos.driveRoot[d].empty()) best = d;
+    if (best < 0) best = 2;
+    dos.driveRoot[best] = dos.startHostDir;
+    bestLength = dos.startHostDir.size();
+  }
+  dos.currentDrive = best;
+  std::string below = dos.driveRoot[best] == "/" ? dos.startHostDir.substr(1)
+                                                 : dos.startHostDir.substr(bestLength);
+  std::vector<std::string> hostParts;
+  size_t i = 0;
+  while (i < below.size()) {
+    size_t j = below.find('/', i);
+    if (j == std::string::npos) j = below.size();
+    if (j > i) hostParts.push_back(below.substr(i, j - i));
+    i = j + 1;
+  }
+  ResolveParts(best, hostParts, &dos.driveDir[best], &dos.driveHostDir[best]);
+}
+
+std::string DosCurrentDirectory() {
+  EnsureInit();
+  return DosForm(dos.currentDrive, dos.driveDir[dos.currentDrive]);
+}
+
+std::string DosStartHostDirectory() {
+  EnsureInit();
+  return dos.startHostDir;
+}
+
+std::string DosToHostPath(const std::string& dosPath) {
+  int drive;
+  std::vector<std::string> parts;
+  if (!ParseDosPath(dosPath, drive, parts) || dos.driveRoot[drive].empty()) return "";
+  return ResolveParts(drive, parts, nullptr);
+}
+
+static uint16_t PackDate(const tm& t) {
+  int year = t.tm_year + 1900;
+  if (year < 1980) return uint16_t((0 << 9) | (1 << 5) | 1);
+  if (year > 2107) return uint16_t((127 << 9) | (12 << 5) | 31);
+  return uint16_t(((year - 1980) << 9) | ((t.tm_mon + 1) << 5) | t.tm_mday);
+}
+
+static uint16_t PackTime(const tm& t) {
+  if (t.tm_year + 1900 < 1980) return 0;
+  return uint16_t((t.tm_hour << 11) | (t.tm_min << 5) | (t.tm_sec / 2));
+}
+
+bool HostIsReadOnly(const std::string& hostPath, const struct stat& st) {
+  return (st.st_mode & 0222) == 0 || access(hostPath.c_str(), W_OK) != 0;
+}
+
+static DosDirEntry MakeEntry(const std::string& dosName, const std::string& hostName,
+                             const std::string& hostPath) {
+  DosDirEntry e;
+  e.name = dosName;
+  struct stat st;
+  if (stat(hostPath.c_str(), &st) != 0 && lstat(hostPath.c_str(), &st) != 0) {
+    e.attributes = kAttrSystem;  // vanished while listed
+    return e;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    e.attributes = kAttrDirectory;
+  } else if (S_ISREG(st.st_mode)) {
+    e.attributes = kAttrArchive;
+    if (HostIsReadOnly(hostPath, st)) e.attributes |= kAttrReadOnly;
+    e.size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : uint32_t(st.st_size);
+  } else {
+    e.attributes = kAttrSystem;  // devices, pipes, sockets: never read as files
+  }
+  if (!hostName.empty() && hostName[0] == '.') e.attributes |= kAttrHidden;
+  tm t{};
+  time_t mtime = st.st_mtime;
+  localtime_r(&mtime, &t);
+  e.date = PackDate(t);
+  e.time = PackTime(t);
+  return e;
+}
+
+// Find-first: normal files always; hidden, system and directory entries only when asked.
+static bool AttributesFit(uint8_t attributes, uint8_t mask) {
+  uint8_t special = attributes & (kAttrHidden | kAttrSystem | kAttrDirectory | kAttrVolume);
+  return (special & ~mask) == 0;
+}
+
+bool DosFindAll(const std::string& pattern, uint8_t attributeMask, std::vector<DosDirEntry>& out) {
+  out.clear();
+  EnsureInit();
+  size_t cut = pattern.find_last_of("\\/");
+  std::string directory, name;
+  if (cut != std::string::npos) {
+    directory = pattern.substr(0, cut + 1);
+    name = pattern.substr(cut + 1);
+  } else if (pattern.size() >= 2 && pattern[1] == ':') {
+    directory = pattern.substr(0, 2);
+    name = pattern.substr(2);
+  } else {
+    name = pattern;
+  }
+  if (name.empty()) return false;
+  int drive;
+  std::vector<std::string> parts;
+  if (!ParseDosPath(directory, drive, parts) || dos.driveRoot[drive].empty()) return false;
+  std::string hostDir = ResolveParts(drive, parts, nullptr);
+  struct stat st;
+  if (stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  std::vector<HostDirEntry> entries;
+  if (!ListHostDirectory(hostDir, entries)) return false;
+  if (!parts.empty()) {
+    const char* dots[] = {".", ".."};
+    for (const char* d : dots) {
+      if (!DosWildcardMatch(name, d)) continue;
+      DosDirEntry e = MakeEntry(d, "", JoinHost(hostDir, d));
+      e.attributes = kAttrDirectory;
+      e.size = 0;
+      if (AttributesFit(e.attributes, attributeMask)) out.push_back(e);
+    }
+  }
+  for (const HostDirEntry& h : entries) {
+    if (!DosWildcardMatch(name, h.dosName)) continue;
+    DosDirEntry e = MakeEntry(h.dosName, h.hostName, JoinHost(hostDir, h.hostName));
+    if (AttributesFit(e.attributes, attributeMask)) out.push_back(e);
+  }
+  return true;
+}
+
+int64_t DosFreeSpace(char drive) {
+  EnsureInit();
+  int d = DriveIndex(drive);
+  if (d < 0 || dos.driveRoot[d].empty()) return -1;
+  struct statvfs vfs;
+  if (statvfs(dos.driveRoot[d].c_str(), &vfs) != 0) return -1;
+  return int64_t(vfs.f_bavail) * int64_t(vfs.f_frsize);
+}
+
+std::string DosDriveCurrentDirectory(char drive) {
+  EnsureInit();
+  int d = DriveIndex(drive);
+  if (d < 0 || dos.driveRoot[d].empty()) return "";
+  return DosForm(d, dos.driveDir[d]);
+}
+
+int DosChangeDirectory(const std::string& dosPath) {
+  int drive;
+  std::vector<std::string> parts, dosParts, hostParts;
+  if (!ParseDosPath(dosPath, drive, parts) || dos.driveRoot[drive].empty()) return ENOENT;
+  std::string host = ResolveParts(drive, parts, &dosParts, &hostParts);
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  if (chdir(host.c_str()) != 0) return errno;
+  dos.currentDrive = drive;
+  dos.driveDir[drive] = dosParts;
+  dos.driveHostDir[drive] = hostParts;
+  return 0;
+}
+
+int DosMakeDirectory(const std::string& dosPath) {
+  std::string host = DosToHostPath(dosPath);
+  if (host.empty()) return ENOENT;
+  // A directory without any write permission takes no new entry, also for
+  // the superuser, as the files do.
+  size_t slash = host.rfind('/');
+  struct stat parent;
+  if (slash != std::string::npos &&
+      stat(host.substr(0, slash == 0 ? 1 : slash).c_str(), &parent) == 0 && (parent.st_mode & 0222) == 0)
+    return EACCES;
+  return mkdir(host.c_str(), 0777) == 0 ? 0 : errno;
+}

@@ -1,0 +1,126 @@
+#include "platform/files/dos_names.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cstdio>
+#include <cstdint>
+#include <set>
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return s;
+}
+
+static bool IsDosNameChar(char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  return std::strchr("!#$%&'()-@^_`{}~", c) != nullptr && c != '\0';
+}
+
+bool IsValidDosName(const std::string& name) {
+  size_t dot = name.find('.');
+  std::string base = name.substr(0, dot);
+  std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  if (dot != std::string::npos && ext.empty()) return false;
+  for (char c : base)
+    if (!IsDosNameChar(c)) return false;
+  for (char c : ext)
+    if (!IsDosNameChar(c)) return false;
+  return true;
+}
+
+// The characters a short form keeps: DOS name characters upper-cased,
+// spaces and dots dropped, anything else as '_'.
+static std::string ShortChars(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == ' ' || c == '.') continue;
+    out.push_back(IsDosNameChar(c) ? c : '_');
+  }
+  return UpperAscii(out);
+}
+
+// A short form depends on the host name alone (its first characters and a
+// hash of the whole name), so it stays the same whatever else the directory
+// holds: a drawing loaded under it is saved back to the same file.
+static std::string ShortForm(const std::string& hostName, const std::set<std::string>& taken) {
+  std::string name = hostName;
+  size_t first = name.find_first_not_of('.');
+  name = first == std::string::npos ? std::string() : name.substr(first);
+  size_t dot = name.rfind('.');
+  std::string base = ShortChars(dot == std::string::npos ? name : name.substr(0, dot));
+  std::string ext = dot == std::string::npos ? std::string() : ShortChars(name.substr(dot + 1));
+  if (base.empty()) base = "_";
+  if (ext.size() > 3) ext.resize(3);
+  uint32_t hash = 2166136261u;   // FNV-1a
+  for (unsigned char c : hostName) hash = (hash ^ c) * 16777619u;
+  for (uint32_t n = 0; n < 4096; ++n) {
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "~%03X", unsigned((hash + n) & 0xFFF));
+    std::string candidate = base.substr(0, 4) + tail;
+    if (!ext.empty()) candidate += "." + ext;
+    if (taken.count(candidate) == 0) return candidate;
+  }
+  return "_~0";
+}
+
+bool ListHostDirectory(const std::string& hostDir, std::vector<HostDirEntry>& out) {
+  out.clear();
+  DIR* dir = opendir(hostDir.c_str());
+  if (dir == nullptr) return false;
+  while (dirent* e = readdir(dir)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    out.push_back(HostDirEntry{e->d_name, std::string()});
+  }
+  closedir(dir);
+  std::sort(out.begin(), out.end(),
+            [](const HostDirEntry& a, const HostDirEntry& b) { return a.hostName < b.hostName; });
+  std::set<std::string> taken;
+  for (HostDirEntry& e : out) {
+    if (!IsValidDosName(e.hostName)) continue;
+    std::string upper = UpperAscii(e.hostName);
+    if (taken.insert(upper).second) e.dosName = upper;
+  }
+  for (HostDirEntry& e : out) {
+    if (!e.dosName.empty()) continue;
+    e.dosName = ShortForm(e.hostName, taken);
+    taken.insert(e.dosName);
+  }
+  return true;
+}
+
+// The 11 characters of a name or pattern as DOS compares them.
+static std::string FcbForm(const std::string& name) {
+  std::string fcb(11, ' ');
+  if (name == "." || name == "..") {
+    fcb.replace(0, name.size(), name);
+    return fcb;
+  }
+  std::string upper = UpperAscii(name);
+  size_t dot = upper.find('.');
+  std::string base = upper.substr(0, dot);
+  std::string ext = dot == std::string::npos ? std::string() : upper.substr(dot + 1);
+  auto fill = [&fcb](const std::string& part, int start, int width) {
+    for (int i = 0; i < width && i < int(part.size()); ++i) {
+      if (part[size_t(i)] == '*') {
+        for (int j = i; j < width; ++j) fcb[size_t(start + j)] = '?';
+        return;
+      }
+      fcb[size_t(start + i)] = part[size_t(i)];
+    }
+  };
+  fill(base, 0, 8);
+  fill(ext, 8, 3);
+  return fcb;
+}
+
+bool DosWildcardMatch(const std::string& pattern, const std::string& dosName) {
+  std::string p = FcbForm(pattern);
+  std::string n = FcbForm(dosName);
+  for (size_t i = 0; i < 11; ++i)
+    if (p[i] != '?' && p[i] != n[i]) return false;
+  return true;
+}

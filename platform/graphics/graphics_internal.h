@@ -1,0 +1,53 @@
+// Inside platform/ only: the graphics device's state, shared by the
+// graphics_*.cpp files. One record, reset by ResetGraphicsState().
+#pragma once
+#include <cassert>
+#include <cstdint>
+
+#include "platform/graphics/graphics.h"
+
+struct GraphicsState {
+  uint8_t pixels[kScreenWidth * kScreenHeight];
+  uint8_t dac[256][3];           // 6-bit red, green, blue
+  int colour = 15;
+  int thickness = 1;
+  int fillColour = 15;
+  Font font = Font::Bitmap8x8;
+  int fontSize = 1;
+  bool textMode = false;
+  TextCell cells[kTextRows][kTextColumns];
+  int cursorColumn = 1, cursorRow = 1;           // text mode cursor
+  int consoleColumn = 1, consoleRow = 1;         // console on the graphics screen
+  uint64_t generation = 1;
+};
+
+extern GraphicsState gGraphics;
+
+inline bool OnScreen(int x, int y) {
+  return static_cast<unsigned>(x) < static_cast<unsigned>(kScreenWidth) &&
+         static_cast<unsigned>(y) < static_cast<unsigned>(kScreenHeight);
+}
+
+// Raw access: the caller has clipped already.
+inline uint8_t& RawPixel(int x, int y) {
+  assert(OnScreen(x, y));
+  return gGraphics.pixels[y * kScreenWidth + x];
+}
+
+inline void ScreenChanged() { ++gGraphics.generation; }
+
+// Sets one pixel when it is on the screen; no generation bump (callers bump once).
+inline void PlotClipped(int x, int y, uint8_t colour) {
+  if (OnScreen(x, y)) RawPixel(x, y) = colour;
+}
+
+// Fills the inclusive span x1..x2 of row y (already ordered), clipped.
+void FillSpanClipped(int x1, int x2, int y, uint8_t colour);
+// One glyph row byte pattern at (x, y): bit 7 leftmost, set bits in fg;
+// clear bits in bg unless bg < 0.
+void DrawGlyphRow(int x, int y, uint8_t bits, uint8_t fg, int bg);
+// The polylines of one stroked glyph (see font_stroked.cpp); "" when none.
+const char* StrokedGlyph(unsigned char code);
+// Reads glyph pictures: a line "=C" starts code C, then one line of eight
+// '.'/'#' per row. Fills table[code * rowsPerGlyph + row].
+void ParseGlyphArt(std::string_view art, int rowsPerGlyph, uint8_t* table);

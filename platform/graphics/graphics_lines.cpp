@@ -1,0 +1,95 @@
+// Lines, rectangles and bars.
+//
+// A line is rasterised with exact integer arithmetic along its major axis.
+// The minor coordinate is the nearest one; a tie is broken towards the
+// nearer end point, and the one tie exactly at the middle sets both pixels,
+// so a line and its reverse, and its mirror image, cover mirrored pixels.
+// Thickness 3 draws the line again one pixel either side across its
+// major axis (above and below a flat line, left and right of a steep one).
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/graphics/graphics_internal.h"
+
+namespace {
+
+void PlotThick(int x, int y, bool flat, uint8_t c) {
+  PlotClipped(x, y, c);
+  if (gGraphics.thickness == 3) {
+    if (flat) {
+      PlotClipped(x, y - 1, c);
+      PlotClipped(x, y + 1, c);
+    } else {
+      PlotClipped(x - 1, y, c);
+      PlotClipped(x + 1, y, c);
+    }
+  }
+}
+
+}  // namespace
+
+void Line(int x1, int y1, int x2, int y2) {
+  const uint8_t c = static_cast<uint8_t>(gGraphics.colour);
+  const long dx = std::labs(static_cast<long>(x2) - x1), dy = std::labs(static_cast<long>(y2) - y1);
+  const bool flat = dx >= dy;
+  // Walk the major axis a from a0; the minor axis b moves by bstep.
+  const long a0 = flat ? x1 : y1, b0 = flat ? y1 : x1;
+  const long da = flat ? static_cast<long>(x2) - x1 : static_cast<long>(y2) - y1;
+  const long db = flat ? static_cast<long>(y2) - y1 : static_cast<long>(x2) - x1;
+  const long n = da < 0 ? -da : da, m = db < 0 ? -db : db;
+  const long astep = da < 0 ? -1 : 1, bstep = db < 0 ? -1 : 1;
+  const long lastB = flat ? kScreenHeight : kScreenWidth;
+  auto plot = [&](long a, long b) {
+    if (b < -1 || b > lastB) return;  // off the screen even when thick
+    if (flat) PlotThick(static_cast<int>(a), static_cast<int>(b), true, c);
+    else PlotThick(static_cast<int>(b), static_cast<int>(a), false, c);
+  };
+  // Only the steps whose major coordinate is on the screen.
+  const long lastA = (flat ? kScreenWidth : kScreenHeight) - 1;
+  const long tFrom = std::max(0L, astep > 0 ? -a0 : a0 - lastA);
+  const long tTo = std::min(n, astep > 0 ? lastA - a0 : a0);
+  if (n == 0) {
+    if (tFrom <= tTo) plot(a0, b0);
+    ScreenChanged();
+    return;
+  }
+  // offset(t) = t*m/n: q whole steps and remainder r (0 <= r < n).
+  const __int128 start = static_cast<__int128>(tFrom) * m;  // may exceed 64 bits
+  long q = static_cast<long>(start / n), r = static_cast<long>(start % n);
+  for (long t = tFrom; t <= tTo; ++t) {
+    const long a = a0 + astep * t;
+    long k = q;
+    const long twice = 2 * r;
+    if (twice > n) {
+      k = q + 1;
+    } else if (twice == n) {
+      if (2 * t > n) k = q + 1;
+      else if (2 * t == n) plot(a, b0 + bstep * (q + 1));
+    }
+    plot(a, b0 + bstep * k);
+    r += m;
+    if (r >= n) {
+      r -= n;
+      ++q;
+    }
+  }
+  ScreenChanged();
+}
+
+void Rectangle(int x1, int y1, int x2, int y2) {
+  Line(x1, y1, x2, y1);
+  Line(x2, y1, x2, y2);
+  Line(x2, y2, x1, y2);
+  Line(x1, y2, x1, y1);
+}
+
+void Bar(int x1, int y1, int x2, int y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (y1 < 0) y1 = 0;
+  if (y2 >= kScreenHeight) y2 = kScreenHeight - 1;
+  const uint8_t c = static_cast<uint8_t>(gGraphics.fillColour);
+  for (int y = y1; y <= y2; ++y) FillSpanClipped(x1, x2, y, c);
+  ScreenChanged();
+}
