@@ -10,7 +10,7 @@
 #include "editor/schematic/element_records.h"
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
-#include "editor/shell/pointer.h"
+#include "editor/ui/pointer.h"
 #include "platform/display/display_choice.h"
 #include "platform/files/dos_files.h"
 #include "platform/graphics/graphics.h"

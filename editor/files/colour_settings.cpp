@@ -8,7 +8,7 @@
 
 #include "common/file_utils.h"
 #include "common/text_utils.h"
-#include "editor/shell/dialogs.h"
+#include "editor/ui/dialogs.h"
 #include "editor/shell/editor_main.h"
 
 uint8_t buttonTextColour = 4;

@@ -9,10 +9,10 @@
 #include "editor/files/directory_listing.h"
 #include "editor/files/schematic_file.h"
 #include "editor/schematic/schematic.h"
-#include "editor/shell/command_bar.h"
-#include "editor/shell/dialogs.h"
+#include "editor/ui/command_bar.h"
+#include "editor/ui/dialogs.h"
 #include "editor/shell/editor_main.h"
-#include "editor/shell/pointer.h"
+#include "editor/ui/pointer.h"
 #include "platform/files/dos_files.h"
 #include "platform/graphics/graphics.h"
 

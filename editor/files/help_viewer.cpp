@@ -4,9 +4,9 @@
 #include <string>
 #include "common/file_utils.h"
 #include "editor/schematic/schematic.h"
-#include "editor/shell/command_bar.h"
-#include "editor/shell/dialogs.h"
-#include "editor/shell/pointer.h"
+#include "editor/ui/command_bar.h"
+#include "editor/ui/dialogs.h"
+#include "editor/ui/pointer.h"
 #include "platform/graphics/graphics.h"
 
 namespace {

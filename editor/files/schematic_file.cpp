@@ -9,9 +9,9 @@
 #include "editor/schematic/element_records.h"
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
-#include "editor/shell/dialogs.h"
+#include "editor/ui/dialogs.h"
 #include "editor/shell/editor_main.h"
-#include "editor/shell/pointer.h"
+#include "editor/ui/pointer.h"
 #include "platform/files/dos_files.h"
 
 ShortString<255> SchematicName = "None";

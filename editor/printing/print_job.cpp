@@ -10,8 +10,8 @@
 #include "editor/printing/printer.h"
 #include "editor/printing/symbol_raster.h"
 #include "editor/schematic/symbol_library.h"
-#include "editor/shell/dialogs.h"
-#include "editor/shell/pointer.h"
+#include "editor/ui/dialogs.h"
+#include "editor/ui/pointer.h"
 #include "platform/graphics/graphics.h"
 #include "platform/input/input.h"
 

@@ -12,9 +12,9 @@
 #include "editor/printing/print_job.h"
 #include "editor/printing/printer.h"
 #include "editor/schematic/schematic.h"
-#include "editor/shell/command_bar.h"
-#include "editor/shell/dialogs.h"
-#include "editor/shell/pointer.h"
+#include "editor/ui/command_bar.h"
+#include "editor/ui/dialogs.h"
+#include "editor/ui/pointer.h"
 #include "platform/files/dos_files.h"
 #include "platform/graphics/graphics.h"
 

@@ -7,9 +7,9 @@
 
 #include "common/beeps.h"
 #include "common/text_utils.h"
-#include "editor/shell/dialogs.h"
+#include "editor/ui/dialogs.h"
 #include "editor/shell/editor_main.h"
-#include "editor/shell/pointer.h"
+#include "editor/ui/pointer.h"
 #include "platform/graphics/graphics.h"
 #include "platform/printer/printer_port.h"
 

@@ -7,9 +7,9 @@
 
 #include "editor/schematic/element_records.h"
 #include "editor/schematic/schematic.h"
-#include "editor/shell/command_bar.h"
-#include "editor/shell/dialogs.h"
-#include "editor/shell/pointer.h"
+#include "editor/ui/command_bar.h"
+#include "editor/ui/dialogs.h"
+#include "editor/ui/pointer.h"
 #include "platform/graphics/graphics.h"
 #include "common/text_utils.h"
 

@@ -11,9 +11,9 @@
 #include "editor/schematic/outline.h"
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
-#include "editor/shell/command_bar.h"
-#include "editor/shell/dialogs.h"
-#include "editor/shell/pointer.h"
+#include "editor/ui/command_bar.h"
+#include "editor/ui/dialogs.h"
+#include "editor/ui/pointer.h"
 #include "platform/graphics/graphics.h"
 
 // ---- Picker ------------------------------------------------------------------------

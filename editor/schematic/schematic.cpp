@@ -9,7 +9,7 @@
 #include "editor/schematic/outline.h"
 #include "editor/schematic/symbol_library.h"
 #include "editor/shell/editor_main.h"
-#include "editor/shell/pointer.h"
+#include "editor/ui/pointer.h"
 
 Schematic schematic;
 CurrentItem currentItem;

@@ -10,9 +10,9 @@
 #include "common/text_utils.h"
 #include "editor/schematic/outline.h"
 #include "editor/schematic/schematic.h"
-#include "editor/shell/dialogs.h"
+#include "editor/ui/dialogs.h"
 #include "editor/shell/editor_main.h"
-#include "editor/shell/pointer.h"
+#include "editor/ui/pointer.h"
 #include "platform/graphics/graphics.h"
 #include "platform/files/process.h"
 

@@ -10,10 +10,10 @@
 #include "editor/schematic/line_tool.h"
 #include "editor/schematic/picker.h"
 #include "editor/schematic/schematic.h"
-#include "editor/shell/command_bar.h"
-#include "editor/shell/dialogs.h"
+#include "editor/ui/command_bar.h"
+#include "editor/ui/dialogs.h"
 #include "editor/shell/editor_main.h"
-#include "editor/shell/pointer.h"
+#include "editor/ui/pointer.h"
 
 constexpr int kBarRows = 32;      // rows 0..31 belong to the command bar
 constexpr int kCursorHeight = 56;

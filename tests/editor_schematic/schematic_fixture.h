@@ -13,7 +13,7 @@
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
 #include "editor/shell/editor_main.h"
-#include "editor/shell/pointer.h"
+#include "editor/ui/pointer.h"
 #include "platform/files/dos_files.h"
 #include "platform/graphics/graphics.h"
 #include "platform/input/input.h"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "editor/shell/dialogs.h"
+#include "editor/ui/dialogs.h"
 #include "platform/files/dos_files.h"
 #include "tests/editor_shell/shell_fixture.h"
 

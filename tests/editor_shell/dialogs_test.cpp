@@ -1,6 +1,6 @@
 // Bevelled boxes, the choice menu and its Yes/No form, the message box and
 // the colour registers.
-#include "editor/shell/dialogs.h"
+#include "editor/ui/dialogs.h"
 
 #include "tests/editor_shell/shell_fixture.h"
 

@@ -1,6 +1,6 @@
 // The drawn pointer, the release and key-or-click waits, the beeps, the key
 // reader's codes and the timed wait.
-#include "editor/shell/pointer.h"
+#include "editor/ui/pointer.h"
 
 #include "tests/editor_shell/shell_fixture.h"
 

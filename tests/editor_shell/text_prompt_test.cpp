@@ -2,7 +2,7 @@
 // Esc leave in the editor state.
 #include <vector>
 
-#include "editor/shell/dialogs.h"
+#include "editor/ui/dialogs.h"
 #include "tests/editor_shell/shell_fixture.h"
 
 namespace {

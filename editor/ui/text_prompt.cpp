@@ -4,9 +4,9 @@
 
 #include "editor/files/schematic_file.h"
 #include "editor/schematic/schematic.h"
-#include "editor/shell/dialogs.h"
+#include "editor/ui/dialogs.h"
 #include "editor/shell/editor_main.h"
-#include "editor/shell/pointer.h"
+#include "editor/ui/pointer.h"
 #include "platform/graphics/graphics.h"
 #include "platform/input/input.h"
 

@@ -1,7 +1,7 @@
 // The pointer service: mouse calls that do nothing without a mouse, the
 // sprite drawn pixel by pixel over a saved background, and the small input
 // routines every dialog uses.
-#include "editor/shell/pointer.h"
+#include "editor/ui/pointer.h"
 
 #include "common/beeps.h"
 #include "editor/shell/editor_main.h"

@@ -1,6 +1,6 @@
 // The command bar with its ten buttons, the coordinate readout at its left
 // end and the Info panel.
-#include "editor/shell/command_bar.h"
+#include "editor/ui/command_bar.h"
 
 #include <cstdint>
 #include <string>
@@ -9,9 +9,9 @@
 #include "editor/files/colour_settings.h"
 #include "editor/files/schematic_file.h"
 #include "editor/schematic/schematic.h"
-#include "editor/shell/dialogs.h"
+#include "editor/ui/dialogs.h"
 #include "editor/shell/editor_main.h"
-#include "editor/shell/pointer.h"
+#include "editor/ui/pointer.h"
 #include "platform/graphics/graphics.h"
 #include "platform/files/process.h"
 

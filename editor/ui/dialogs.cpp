@@ -1,12 +1,12 @@
 // Bevelled boxes, the click wait, the choice menu with its Yes/No form, the
 // message box and the colour registers. The text prompt is in text_prompt.cpp.
-#include "editor/shell/dialogs.h"
+#include "editor/ui/dialogs.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "editor/shell/command_bar.h"
-#include "editor/shell/pointer.h"
+#include "editor/ui/command_bar.h"
+#include "editor/ui/pointer.h"
 #include "platform/graphics/graphics.h"
 
 ShortString<25> ChoiceMenuItems[11];
