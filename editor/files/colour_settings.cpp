@@ -8,16 +8,8 @@
 
 #include "common/file_utils.h"
 #include "common/text_utils.h"
+#include "editor/ui/colours.h"
 #include "editor/ui/dialogs.h"
-#include "editor/shell/editor_main.h"
-
-uint8_t buttonTextColour = 4;
-uint8_t readoutColour = 11;
-
-void ResetColourSettings() {
-  buttonTextColour = 4;
-  readoutColour = 11;
-}
 
 void DefaultColours() {
   SetColourRegister(kScreenRegister, 22, 22, 20);
@@ -37,20 +29,20 @@ static Text NextConfigLine(TextLineReader& reader) {
   return line;
 }
 
-void ApplyColourConfig() {
+int ApplyColourConfig(bool startingUp) {
   if (!FileExists(kConfigName)) {
     DefaultColours();
-    return;
+    return 0;
   }
   std::vector<uint8_t> bytes;
   int error = ReadTextFileBytes(kConfigName, bytes);
   if (error != 0) {
     // Before the drawing exists this is a start-up stop; afterwards the
     // editor goes on with the default colours.
-    if (!frame.running) RuntimeError(error);
+    if (startingUp) return error;
     DefaultColours();
     MessageBox("Can not read kirv.cfg:", std::strerror(error));
-    return;
+    return 0;
   }
   TextLineReader reader;
   StartTextLines(reader, bytes);
@@ -66,4 +58,5 @@ void ApplyColourConfig() {
   }
   int textColour = TextToInt(StripChar('A', ' ', NextConfigLine(reader)));
   buttonTextColour = static_cast<uint8_t>(textColour >= 0 && textColour <= 15 ? textColour : 0);
+  return 0;
 }

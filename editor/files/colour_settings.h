@@ -1,16 +1,12 @@
-// The colour roles (registers behind indexes 12, 5, 13 and 6), the button
-// text colour and "kirv.cfg".
+// The colour roles' settings: their defaults and "kirv.cfg", which programs
+// the registers behind indexes 12, 5, 13 and 6 and the button text colour.
 #pragma once
 #include <cstdint>
+#include "editor/ui/colours.h"
 
-extern uint8_t buttonTextColour;   // default 4
-extern uint8_t readoutColour;      // 11 at start-up
 void DefaultColours();
-void ApplyColourConfig();
-void ResetColourSettings();        // the two colours as at program start (tests)
-
-// The registers of the four roles.
-constexpr int kScreenRegister = 60;
-constexpr int kButtonRegister = 5;
-constexpr int kEdgeRegister = 61;
-constexpr int kBarRegister = 20;
+// Programs the roles from "kirv.cfg", or with the defaults when there is
+// none. A file that cannot be read gives its errno while startingUp (the
+// start-up stops on it, nothing is changed); afterwards the defaults are
+// set, a message box says why, and the result is 0.
+int ApplyColourConfig(bool startingUp);

@@ -11,12 +11,20 @@
 #include "editor/schematic/schematic.h"
 #include "editor/ui/command_bar.h"
 #include "editor/ui/dialogs.h"
-#include "editor/shell/editor_main.h"
 #include "editor/ui/pointer.h"
 #include "platform/files/dos_files.h"
 #include "platform/graphics/graphics.h"
 
+ShortString<79> startDirectory;
 ShortString<79> currentPath;
+
+void RecordStartDirectory() {
+  // A drive's root is recorded as the letter and the colon alone.
+  std::string dos = DosCurrentDirectory();
+  if (dos.size() == 3 && dos[1] == ':' && dos[2] == '\\') dos.resize(2);
+  startDirectory = dos;
+  currentPath = startDirectory;
+}
 
 namespace {
 
@@ -185,7 +193,7 @@ bool OpenEntry(int e) {
       TwoToneBeep();   // the path would not fit: stay where we are
     } else if (!FileExists((next + "\\*.*").c_str())) {
       TwoToneBeep();
-      currentPath = frame.startDirectory;
+      currentPath = startDirectory;
     } else {
       currentPath = next;
     }
@@ -213,14 +221,20 @@ bool OpenEntry(int e) {
 
 }  // namespace
 
+void ResetFileChooser() {
+  startDirectory.Clear();
+  currentPath.Clear();
+  chooser = ChooserState();
+}
+
 void FileChooser(std::string_view pattern) {
   chooser.pattern = std::string(pattern);
-  if (currentPath.Empty()) currentPath = frame.startDirectory;
+  if (currentPath.Empty()) currentPath = startDirectory;
   // The directory shown last may have gone since: back to the start, as
   // when a directory cannot be opened.
   if (!FileExists((currentPath.Str() + "\\*.*").c_str())) {
     TwoToneBeep();
-    currentPath = frame.startDirectory;
+    currentPath = startDirectory;
   }
   pointer.spriteX = 320;
   pointer.spriteY = 100;

@@ -4,6 +4,7 @@
 #include <string>
 #include "common/file_utils.h"
 #include "editor/schematic/schematic.h"
+#include "editor/ui/colours.h"
 #include "editor/ui/command_bar.h"
 #include "editor/ui/dialogs.h"
 #include "editor/ui/pointer.h"

@@ -8,12 +8,13 @@
 #include "common/beeps.h"
 #include "common/text_utils.h"
 #include "editor/ui/dialogs.h"
-#include "editor/shell/editor_main.h"
 #include "editor/ui/pointer.h"
 #include "platform/graphics/graphics.h"
 #include "platform/printer/printer_port.h"
 
 PrinterDevice printerDevice;
+
+void ResetPrinterDevice() { printerDevice = PrinterDevice(); }
 
 namespace {
 
@@ -143,7 +144,7 @@ bool ShowPrinterStatus() {
   TwoToneBeep();
   ShortString<25> message = PrinterStatusMessage(QueryPrinterStatus());
   HidePointer();
-  GetImage(203, 120, 453, 200, frame.dialogSaveArea);
+  GetImage(203, 120, 453, 200, dialogSaveArea);
   BevelBox(203, 120, 249, 79, 15, 7, 8, false);
   BevelBox(213, 130, 229, 60, 8, 4, 15, false);
   SetFont(Font::Stroked, 6);
@@ -151,6 +152,6 @@ bool ShowPrinterStatus() {
   OutTextXY(220, 140, message.View());
   bool answer = ConfirmBox("Continue?");
   SetLineThickness(1);
-  PutImage(203, 120, frame.dialogSaveArea, PutMode::Copy);
+  PutImage(203, 120, dialogSaveArea, PutMode::Copy);
   return answer;
 }

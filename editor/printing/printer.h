@@ -23,6 +23,8 @@ struct PrinterDevice {
   int errorCode = 0;           // errno of the first refused write
 };
 extern PrinterDevice printerDevice;
+// The record as at program start (the channel itself is left as it is).
+void ResetPrinterDevice();
 
 // Opens "LPT1" at start-up; false with errorCode set when it cannot be opened.
 bool OpenPrinterDevice(int& errorCode);

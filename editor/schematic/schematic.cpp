@@ -8,11 +8,17 @@
 #include "editor/schematic/element_records.h"
 #include "editor/schematic/outline.h"
 #include "editor/schematic/symbol_library.h"
-#include "editor/shell/editor_main.h"
 #include "editor/ui/pointer.h"
 
 Schematic schematic;
 CurrentItem currentItem;
+PlacementCursor placementCursor;
+
+// A picture emptied, its room kept.
+static void Empty(Picture& p) {
+  p.width = p.height = 0;
+  p.pixels.clear();
+}
 
 void ResetSchematicState() {
   schematic = Schematic();
@@ -20,6 +26,8 @@ void ResetSchematicState() {
   currentItem = CurrentItem();
   currentItem.cursorImage = std::move(keep);
   currentItem.cursorImage.width = currentItem.cursorImage.height = 0;
+  placementCursor.x = placementCursor.y = 0;
+  Empty(placementCursor.background);
 }
 
 // ---- Records -----------------------------------------------------------------------
@@ -127,7 +135,7 @@ void PlaceCurrentItem(int16_t x, int16_t y) {
   }
   PutImage(x, y, currentItem.cursorImage, PutMode::Or);
   schematic.modified = true;
-  GetImage(x, y, x + currentItem.cursorWidth, y + 56, frame.cursorBackground);
+  GetImage(x, y, x + currentItem.cursorWidth, y + 56, placementCursor.background);
   ClickBeep();
   WaitRelease(50);
   if (currentItem.symbolNumber != 0)
@@ -152,7 +160,7 @@ void EraseAtPointer(int16_t x, int16_t y) {
     ErrorBeep();
     schematic.elements[i] = Element(kErasedRecord);
     RedrawSchematic();
-    GetImage(x, y, x + currentItem.cursorWidth, y + 56, frame.cursorBackground);
+    GetImage(x, y, x + currentItem.cursorWidth, y + 56, placementCursor.background);
     WaitRelease(50);
     return;
   }

@@ -30,7 +30,16 @@ struct CurrentItem {
   bool placementActive = false;
 };
 extern CurrentItem currentItem;
-void ResetSchematicState();     // as at program start (tests); keeps cursorImage's room
+
+// The placement cursor on the screen: where the CurrentItem's picture is
+// drawn and the screen under it.
+struct PlacementCursor {
+  int16_t x = 0, y = 0;
+  Picture background;           // room for 105x105
+};
+extern PlacementCursor placementCursor;
+// As at program start (tests); keeps the two pictures' room.
+void ResetSchematicState();
 
 // Appends e; false (and nothing changes) when the list already holds 500.
 bool AppendElement(const Element& e);

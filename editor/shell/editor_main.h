@@ -1,23 +1,16 @@
-// The editor's frame: start-up, the main loop, the timed wait and the exit.
+// The top of the editor: start-up, the main loop, the command table, the
+// exit and the one reset of the whole editor's state.
 #pragma once
-#include <cstdint>
-#include "common/short_string.h"
-#include "platform/graphics/graphics.h"
-
-struct EditorFrame {
-  ShortString<79> startDirectory;
-  int16_t cursorX = 0, cursorY = 0;
-  Picture cursorBackground;     // room for 105x105
-  Picture dialogSaveArea;       // room for the Info panel, 261x171
-  bool running = false;         // start-up is over: failures now show a message box
-};
-extern EditorFrame frame;
-void ResetEditorFrame();        // as at program start (tests)
 
 // Runs the editor: start-up, then the main loop; never returns normally.
 int RunEditor();
-void TimedWait(int16_t milliseconds);
 [[noreturn]] void ExitEditor();
+
+// Every module's state as at program start, with the pictures that the
+// start-up reserves for the whole run reserved (tests, benchmarks and fuzz
+// targets start from here). The display and the input services are the
+// platform's own to reset.
+void ResetEditor();
 
 // Follows the mouse and runs the commands; it has no exit of its own.
 void MainLoop();

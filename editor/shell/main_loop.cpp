@@ -10,10 +10,11 @@
 #include "editor/schematic/line_tool.h"
 #include "editor/schematic/picker.h"
 #include "editor/schematic/schematic.h"
+#include "editor/shell/editor_main.h"
 #include "editor/ui/command_bar.h"
 #include "editor/ui/dialogs.h"
-#include "editor/shell/editor_main.h"
 #include "editor/ui/pointer.h"
+#include "editor/ui/text_prompt.h"
 
 constexpr int kBarRows = 32;      // rows 0..31 belong to the command bar
 constexpr int kCursorHeight = 56;
@@ -29,6 +30,29 @@ static void RotateCommand() {
   CentrePointer();
 }
 
+// A label typed at the Text button becomes the item to place, its picture
+// the text as the prompt's field showed it; an empty one places nothing.
+static void TextCommand() {
+  PromptResult typed = TextPrompt(12, "", &currentItem.cursorImage);
+  if (typed.end == PromptEnd::Esc) return;
+  if (typed.text.Empty()) {
+    currentItem.placementActive = false;
+    currentItem.itemText.Clear();
+    return;
+  }
+  currentItem.cursorWidth = static_cast<int16_t>(PromptTextWidth(typed.text.Length()));
+  currentItem.symbolNumber = 0;
+  currentItem.placementActive = true;
+  currentItem.itemText = typed.text;
+}
+
+static void InfoCommand() {
+  currentItem.placementActive = false;
+  InfoScreen(SchematicName.View(), schematic.count);
+  ErrorBeep();
+  WaitRelease(50);
+}
+
 static void QuitCommand() {
   if (!ConfirmBox("Quit ?")) return;
   if (schematic.modified)
@@ -40,19 +64,19 @@ static void QuitCommand() {
 void RunCommandBarCommand(int x, int y, int buttons) {
   if (x == 0 && y == 0) ColourEditor();
   else if (InRange(x, 70)) FileMenu();
-  else if (InRange(x, 125)) TextPrompt(12, "");
+  else if (InRange(x, 125)) TextCommand();
   else if (InRange(x, 180)) UndoLast();
   else if (InRange(x, 235)) { if (buttons == 1) LineTool(); else LineEraser(); }
   else if (InRange(x, 290)) SymbolPicker();
   else if (InRange(x, 345)) RotateCommand();
   else if (InRange(x, 400)) PrintMenu();
-  else if (InRange(x, 455)) { InfoScreen(); ErrorBeep(); WaitRelease(50); }
+  else if (InRange(x, 455)) InfoCommand();
   else if (InRange(x, 510)) HelpViewer();
   else if (InRange(x, 565)) QuitCommand();
 }
 
 static void SaveCursorBackground(int x, int y) {
-  GetImage(x, y, x + currentItem.cursorWidth, y + kCursorHeight, frame.cursorBackground);
+  GetImage(x, y, x + currentItem.cursorWidth, y + kCursorHeight, placementCursor.background);
 }
 
 // Moves the arrow to the last reading when it differs from the sprite.
@@ -74,7 +98,7 @@ static void CommandBarLoop() {
       HidePointer();
       RunCommandBarCommand(pointer.pointerX, pointer.pointerY, pointer.buttonState);
       // The command may have redrawn the screen under the placement cursor.
-      SaveCursorBackground(frame.cursorX, frame.cursorY);
+      SaveCursorBackground(placementCursor.x, placementCursor.y);
     }
   }
 }
@@ -96,22 +120,22 @@ static void PlacementModeLoop() {
     int16_t rx = pointer.pointerX, ry = pointer.pointerY;
     ReadMouse(pointer.buttonState, rx, ry);
     // The cursor follows only a move of more than 3 pixels from where it was drawn.
-    if (std::abs(frame.cursorY - ry) > 3 || std::abs(frame.cursorX - rx) > 3) {
+    if (std::abs(placementCursor.y - ry) > 3 || std::abs(placementCursor.x - rx) > 3) {
       pointer.pointerX = static_cast<int16_t>(rx / 4 * 4);
       pointer.pointerY = static_cast<int16_t>(ry / 4 * 4);
-      PutImage(frame.cursorX, frame.cursorY, frame.cursorBackground, PutMode::Copy);
+      PutImage(placementCursor.x, placementCursor.y, placementCursor.background, PutMode::Copy);
       SaveCursorBackground(pointer.pointerX, pointer.pointerY);
       PutImage(pointer.pointerX, pointer.pointerY, currentItem.cursorImage, PutMode::Or);
-      frame.cursorX = pointer.pointerX;
-      frame.cursorY = pointer.pointerY;
-      ShowCoordinates(frame.cursorX, frame.cursorY);
+      placementCursor.x = pointer.pointerX;
+      placementCursor.y = pointer.pointerY;
+      ShowCoordinates(placementCursor.x, placementCursor.y);
     }
     if (pointer.buttonState == 1)
       PlaceCurrentItem(pointer.pointerX, pointer.pointerY);
     else if (pointer.buttonState == 2 && schematic.count > 0)
       EraseAtPointer(pointer.pointerX, pointer.pointerY);
   } while (pointer.pointerY >= kBarRows);
-  PutImage(frame.cursorX, frame.cursorY, frame.cursorBackground, PutMode::Copy);
+  PutImage(placementCursor.x, placementCursor.y, placementCursor.background, PutMode::Copy);
   ShowPointer(PointerShape::Arrow);
 }
 

@@ -10,11 +10,15 @@
 #include "editor/files/file_chooser.h"
 #include "editor/files/schematic_file.h"
 #include "editor/printing/printer.h"
+#include "editor/printing/symbol_raster.h"
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
-#include "editor/ui/command_bar.h"
 #include "editor/shell/editor_main.h"
+#include "editor/ui/colours.h"
+#include "editor/ui/command_bar.h"
+#include "editor/ui/dialogs.h"
 #include "editor/ui/pointer.h"
+#include "editor/ui/timed_wait.h"
 #include "platform/display/display_choice.h"
 #include "platform/files/dos_files.h"
 #include "platform/graphics/graphics.h"
@@ -22,18 +26,7 @@
 #include "platform/textscreen/text_screen.h"
 #include "platform/clock/timer.h"
 
-EditorFrame frame;
-
-void ResetEditorFrame() { frame = EditorFrame(); }
-
 constexpr uint8_t kTextAttribute = 7;   // light grey on black
-
-// The start directory as the editor records it: a drive's root is the
-// letter and the colon alone.
-static ShortString<79> RecordedDirectory(const std::string& dos) {
-  if (dos.size() == 3 && dos[1] == ':' && dos[2] == '\\') return ShortString<79>(dos.substr(0, 2));
-  return ShortString<79>(dos);
-}
 
 // A stop written on the graphics screen also goes to the error stream, so
 // that a person at a terminal sees why the editor did not start.
@@ -54,20 +47,38 @@ static void AskAboutMissingIndex() {
   if (pointer.lastKey != 'Y') EndProgram(0);
 }
 
+static void ReservePictures() {
+  ReservePicture(dialogSaveArea, 261, 171);
+  ReservePicture(currentItem.cursorImage, 105, 105);
+  ReservePicture(placementCursor.background, 105, 105);
+  ReservePicture(pointer.background, kSpriteWidth, kSpriteHeight);
+}
+
 static void AllocateBlocks() {
   outlineTable = new OutlineTable();
-  ReservePicture(frame.dialogSaveArea, 261, 171);
-  ReservePicture(currentItem.cursorImage, 105, 105);
-  ReservePicture(frame.cursorBackground, 105, 105);
-  ReservePicture(pointer.background, kSpriteWidth, kSpriteHeight);
+  ReservePictures();
+}
+
+void ResetEditor() {
+  ResetPointerState();
+  ResetDialogs();
+  ResetColourRoles();
+  ResetSchematicState();
+  ResetSymbolLibrary();
+  ResetSchematicFile();
+  ResetFileChooser();
+  ResetPrinterDevice();
+  EndRasterJob();
+  ClearRasterMatrix();
+  ReservePictures();
 }
 
 static void FreeBlocks() {
   delete outlineTable;
   outlineTable = nullptr;
-  frame.dialogSaveArea = Picture();
+  dialogSaveArea = Picture();
   currentItem.cursorImage = Picture();
-  frame.cursorBackground = Picture();
+  placementCursor.background = Picture();
   pointer.background = Picture();
 }
 
@@ -98,8 +109,7 @@ int RunEditor() {
   // 2. Names and directories.
   TextScreenClear();
   SchematicName = "None";
-  frame.startDirectory = RecordedDirectory(DosCurrentDirectory());
-  currentPath = frame.startDirectory;
+  RecordStartDirectory();
   NoSound();
 
   // 3. The symbol index.
@@ -144,10 +154,11 @@ int RunEditor() {
   BuildSymbolTable();
   SetMouseLimits(0, 628, 0, 464);
   SetLineThickness(1);
-  if (FileExists("kirv.cfg"))
-    ApplyColourConfig();
-  else
+  if (FileExists("kirv.cfg")) {
+    if (int error = ApplyColourConfig(true); error != 0) RuntimeError(error);
+  } else {
     DefaultColours();
+  }
 
   // 12. The screen, with the readout at 320, 100.
   pointer.spriteX = 320;
@@ -168,12 +179,11 @@ int RunEditor() {
   currentItem.cursorWidth = 56;
   ReadMouse(pointer.buttonState, pointer.pointerX, pointer.pointerY);
   SetColour(15);
-  frame.cursorX = pointer.pointerX;
-  frame.cursorY = pointer.pointerY;
-  GetImage(frame.cursorX, frame.cursorY, frame.cursorX + currentItem.cursorWidth, frame.cursorY + 56,
-           frame.cursorBackground);
+  placementCursor.x = pointer.pointerX;
+  placementCursor.y = pointer.pointerY;
+  GetImage(placementCursor.x, placementCursor.y, placementCursor.x + currentItem.cursorWidth,
+           placementCursor.y + 56, placementCursor.background);
 
-  frame.running = true;
   MainLoop();
   return 0;
 }
@@ -181,7 +191,7 @@ int RunEditor() {
 void ExitEditor() {
   HidePointer();
   CloseGraphics();
-  int error = DosChangeDirectory(frame.startDirectory.Str());
+  int error = DosChangeDirectory(startDirectory.Str());
   if (error != 0) RuntimeError(error);
   FreeBlocks();
   if (PrinterReady()) SetPortrait();

@@ -6,14 +6,11 @@
 #include <string>
 
 #include "common/text_utils.h"
-#include "editor/files/colour_settings.h"
-#include "editor/files/schematic_file.h"
-#include "editor/schematic/schematic.h"
+#include "editor/ui/colours.h"
 #include "editor/ui/dialogs.h"
-#include "editor/shell/editor_main.h"
 #include "editor/ui/pointer.h"
-#include "platform/graphics/graphics.h"
 #include "platform/files/process.h"
+#include "platform/graphics/graphics.h"
 
 static const char* const kButtonLabels[10] = {
     "File", "Text", "Undo", "Line", " Sym ", " Rot ", "Print", "Info", "Help", "Quit",
@@ -40,7 +37,10 @@ void DrawCommandBar() {
 
 void ResetScreen() {
   DrawCommandBar();
-  ClearDrawingArea();
+  // The drawing area empty, as a redraw of the drawing starts.
+  HidePointer();
+  SetFillColour(12);
+  Bar(0, 31, kScreenWidth - 1, kScreenHeight - 1);
 }
 
 void ShowCoordinates(int16_t x, int16_t y) {
@@ -80,9 +80,9 @@ static void ShowFreeMemory() {
 // saved rectangle ends.
 constexpr size_t kLongestShownName = 10;
 
-void InfoScreen() {
+void InfoScreen(std::string_view schematicName, int elementCount) {
   HidePointer();
-  GetImage(190, 150, 450, 320, frame.dialogSaveArea);
+  GetImage(190, 150, 450, 320, dialogSaveArea);
   BevelBox(190, 150, 259, 169, 15, 7, 8, false);
   BevelBox(200, 160, 239, 149, 8, 2, 15, false);
   SetFont(Font::Stroked, 6);
@@ -94,12 +94,11 @@ void InfoScreen() {
   OutTextXY(230, 235, "# Symbols in    ");
   OutTextXY(230, 245, "     Schematic :");
   OutTextXY(230, 270, "Free Ram Memory:");
-  currentItem.placementActive = false;
   SetColour(14);
-  OutTextXY(kValueX, 210, SchematicName.View().substr(0, kLongestShownName));
-  OutTextXY(kValueX, 245, IntToText(schematic.count).View());
+  OutTextXY(kValueX, 210, schematicName.substr(0, kLongestShownName));
+  OutTextXY(kValueX, 245, IntToText(elementCount).View());
   ShowFreeMemory();
   WaitKeyOrClick();
   SetLineThickness(1);
-  PutImage(190, 150, frame.dialogSaveArea, PutMode::Copy);
+  PutImage(190, 150, dialogSaveArea, PutMode::Copy);
 }

@@ -1,5 +1,5 @@
 // Bevelled boxes, the click wait, the choice menu with its Yes/No form, the
-// message box and the colour registers. The text prompt is in text_prompt.cpp.
+// message box and the progress box. The text prompt is in text_prompt.cpp.
 #include "editor/ui/dialogs.h"
 
 #include <algorithm>
@@ -10,6 +10,12 @@
 #include "platform/graphics/graphics.h"
 
 ShortString<25> ChoiceMenuItems[11];
+Picture dialogSaveArea;
+
+void ResetDialogs() {
+  for (ShortString<25>& item : ChoiceMenuItems) item.Clear();
+  dialogSaveArea = Picture();
+}
 
 void BevelBox(int x, int y, int w, int h, int lightColour, int faceColour, int darkColour,
               bool framed) {
@@ -155,16 +161,4 @@ void DrawProgressBox(int top, int height) {
 void FillProgressBar(int i, int total) {
   if (total <= 0) return;
   Bar(220, 237, 222 + (195 * i) / total, 248);   // int holds 195 x 500
-}
-
-void SetColourRegister(int reg, int red, int green, int blue) {
-  if (reg < 0 || reg > 255) return;
-  // The display takes 6 bits a component.
-  SetDacRegister(reg, red & 63, green & 63, blue & 63);
-}
-
-void ReadColourRegister(int reg, int& red, int& green, int& blue) {
-  red = green = blue = 0;
-  if (reg < 0 || reg > 255) return;
-  GetDacRegister(reg, red, green, blue);
 }

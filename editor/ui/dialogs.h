@@ -1,10 +1,17 @@
 // The building blocks of every dialog: bevelled boxes, the click wait, the
-// choice menu, the Yes/No box, the one-line text prompt, the message box
-// and the colour registers.
+// choice menu, the Yes/No box, the message box, the progress box and the
+// save area of the panels that put the screen back when they close.
 #pragma once
 #include <cstdint>
 #include <string_view>
 #include "common/short_string.h"
+#include "platform/graphics/graphics.h"
+
+// The screen under an open panel (the Info panel, the text prompt, the
+// printer status): room for 261x171, reserved at start-up.
+extern Picture dialogSaveArea;
+// The menu items and the save area as at program start (the room goes too).
+void ResetDialogs();
 
 void BevelBox(int x, int y, int width, int height, int lightColour, int faceColour,
               int darkColour, bool framed);
@@ -13,8 +20,6 @@ void WaitForClick(int x, int y, bool showReadout);
 extern ShortString<25> ChoiceMenuItems[11];   // 0 title, 1..10 choices
 int16_t ChoiceMenu(int x, int y, int count);
 bool ConfirmBox(std::string_view question);
-// True when it was left with Enter, false with Esc.
-bool TextPrompt(int limit, std::string_view initialText);
 
 // A failure the editor survives: a panel with two lines (the second may be
 // empty), the low beep, a wait for a key or a click, then the screen under
@@ -28,6 +33,3 @@ void MessageBox(std::string_view line1, std::string_view line2);
 // the last item.
 void DrawProgressBox(int top, int height);
 void FillProgressBar(int i, int total);
-
-void SetColourRegister(int reg, int red, int green, int blue);
-void ReadColourRegister(int reg, int& red, int& green, int& blue);

@@ -4,7 +4,7 @@
 #include "editor/ui/pointer.h"
 
 #include "common/beeps.h"
-#include "editor/shell/editor_main.h"
+#include "editor/ui/timed_wait.h"
 #include "platform/input/input.h"
 #include "platform/clock/timer.h"
 

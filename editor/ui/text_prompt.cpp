@@ -1,12 +1,12 @@
 // The one-line entry box: a file name (limit 8) or a text label. Enter
-// hands the result to the editor state; Esc changes nothing.
+// gives the field back to the caller; Esc gives nothing.
+#include "editor/ui/text_prompt.h"
+
 #include <string_view>
 
-#include "editor/files/schematic_file.h"
-#include "editor/schematic/schematic.h"
 #include "editor/ui/dialogs.h"
-#include "editor/shell/editor_main.h"
 #include "editor/ui/pointer.h"
+#include "editor/ui/timed_wait.h"
 #include "platform/graphics/graphics.h"
 #include "platform/input/input.h"
 
@@ -45,30 +45,13 @@ static void BlinkUntilKey(const ShortString<255>& buffer) {
   } while (!KeyWaiting());
 }
 
-static void EnterResults(bool nameForm, const ShortString<255>& buffer) {
-  int n = buffer.Length();
-  if (nameForm) {
-    if (n > 0) SchematicName = buffer;
-    return;
-  }
-  if (n == 0) {
-    currentItem.placementActive = false;
-    currentItem.itemText.Clear();
-    return;
-  }
-  // The typed text as shown in the field, 3 pixels left of and 2 below its corner.
-  GetImage(322, 208, 324 + kAdvance * n, 216, currentItem.cursorImage);
-  currentItem.cursorWidth = static_cast<int16_t>(n == 1 ? 12 : kAdvance * n + 2);
-  currentItem.symbolNumber = 0;
-  currentItem.placementActive = true;
-  currentItem.itemText = buffer;
-}
+int PromptTextWidth(int length) { return length == 1 ? 12 : kAdvance * length + 2; }
 
-bool TextPrompt(int limit, std::string_view initialText) {
-  bool entered = false;
+PromptResult TextPrompt(int limit, std::string_view initialText, Picture* shownText) {
+  PromptResult result;
   bool nameForm = limit == kNameLimit;
   HidePointer();
-  GetImage(180, 177, 485, 267, frame.dialogSaveArea);
+  GetImage(180, 177, 485, 267, dialogSaveArea);
   BevelBox(182, 179, 290, 85, 15, 7, 8, false);
   BevelBox(192, 189, 270, 65, 8, 4, 15, false);
   SetFont(Font::Bitmap8x8, 1);
@@ -98,15 +81,19 @@ bool TextPrompt(int limit, std::string_view initialText) {
     else
       ErrorBeep();
     if (c == kEnter) {
-      EnterResults(nameForm, buffer);
-      entered = true;
+      int n = buffer.Length();
+      // The typed text as shown in the field, 3 pixels left of and 2 below its corner.
+      if (!nameForm && n > 0 && shownText != nullptr)
+        GetImage(322, 208, 324 + kAdvance * n, 216, *shownText);
+      result.end = PromptEnd::Enter;
+      result.text = buffer;
       break;
     }
   }
 
   SetLineThickness(1);
-  PutImage(180, 177, frame.dialogSaveArea, PutMode::Copy);
+  PutImage(180, 177, dialogSaveArea, PutMode::Copy);
   pointer.lastKey = 0;
   CentrePointer();
-  return entered;
+  return result;
 }

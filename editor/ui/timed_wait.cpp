@@ -1,13 +1,14 @@
 // The timed wait behind every beep and pause of the editor: a wait on the
 // time-of-day clock in whole hundredths, which survives midnight and gives
 // up when the clock stops moving.
+#include "editor/ui/timed_wait.h"
+
 #include <cstdio>
 
 #include "common/beeps.h"
 #include "common/clock_wait.h"
-#include "editor/shell/editor_main.h"
-#include "platform/graphics/graphics.h"
 #include "platform/files/process.h"
+#include "platform/graphics/graphics.h"
 #include "platform/textscreen/text_screen.h"
 
 [[noreturn]] static void WaitTimeProblem() {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/editor_files/editor_run.h"
+#include "tests/support/editor_harness.h"
 
 using namespace editor_run;
 
@@ -149,7 +149,7 @@ TEST(ColourEditor, F10SavesTheDefaults) {
 // lasts for this run only.
 TEST(ColourEditor, NextStartUsesTheSavedColours) {
   RunResult first = RunKirv(Open() + Keys(">", 1) + Keys("X", 5) + Keys("/", 3) + Leave() +
-                                "move 320 100\nwait 300\nmove 300 15\nwait 300\n" + Snap("first.png"),
+                                "move 320 100\nwait 300\n" + MoveTo(kBarRest) + "wait 300\n" + Snap("first.png"),
                             {});
   ASSERT_EQ(first.exitCode, 0) << first.err;
   EXPECT_EQ(first.ReadFile("kirv.cfg"),
@@ -159,7 +159,7 @@ TEST(ColourEditor, NextStartUsesTheSavedColours) {
   EXPECT_GT(CountColour(before, 0, 0, 58, 30, kYellow), 0);      // colour 14 = 11 + 3
   EXPECT_EQ(CountColour(before, 0, 0, 58, 30, kLightCyan), 0);
 
-  RunResult second = RunKirv("wait 500\nmove 300 15\nwait 300\n" + Snap("second.png"), {}, {}, first.dir);
+  RunResult second = RunKirv("wait 500\n" + MoveTo(kBarRest) + "wait 300\n" + Snap("second.png"), {}, {}, first.dir);
   ASSERT_EQ(second.exitCode, 0) << second.err;
   PngImage next = Shot(second, "second.png");
   EXPECT_EQ(PixelAt(next, 320, 240), RegisterRgb(17, 22, 20));

@@ -3,7 +3,7 @@
 // was closed by a key without a character.
 #include <string>
 
-#include "tests/editor_files/editor_run.h"
+#include "tests/support/editor_harness.h"
 
 using namespace editor_run;
 
@@ -26,8 +26,8 @@ TEST(DialogKeys, AKeyWithoutACharacterLeavesNothingForTheNextDialog) {
   struct Case { const char* what; std::string closeWithTheKey; };
   auto info = [](const char* key) { return InfoButton() + "key " + key + "\nwait 500\n"; };
   auto helpTopic = [](const char* key) {
-    return HelpButton() + "wait 300\n" + Click(300, 240) + "wait 300\nkey " + key + "\nwait 500\n" +
-           Click(300, 200, "right") + "wait 500\n";
+    return HelpButton() + "wait 300\n" + Click(HelpMenuAt(240)) + "wait 300\nkey " + key + "\nwait 500\n" +
+           Click(kHelpAnywhere, "right") + "wait 500\n";
   };
   const Case cases[] = {
       {"Info closed with F1", info("F1")},

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/files/dos_files.h"
-#include "tests/editor_files/editor_run.h"
+#include "tests/support/editor_harness.h"
 
 using namespace editor_run;
 namespace fs = std::filesystem;
@@ -28,7 +28,7 @@ std::string Marked(const std::string& mark) { return Lines({"T  10  50 " + mark}
 std::string OpenRow(int row) { return ChooserRow(row) + ChooserRow(row); }
 std::string Chooser() { return FileMenu(kLoad); }
 // A snap with the pointer parked beside the list, below the buttons.
-std::string SnapAside(const std::string& name) { return "move 440 440\nwait 200\n" + Snap(name); }
+std::string SnapAside(const std::string& name) { return MoveTo(kChooserAside) + "wait 200\n" + Snap(name); }
 
 // The chooser's panel above the free-space bar (the free space of a drive
 // changes while other programs write).
@@ -186,7 +186,7 @@ TEST(FileChooser, WhichRowAClickOpens) {
   const Case cases[] = {
       {"second click on a row", ChooserRow(3) + ChooserRow(3), "B"},
       {"a click below the last entry", ChooserRow(3) + ChooserRow(12), "B"},
-      {"the middle button only highlights", Click(300, RowY(2), "middle") + Click(300, RowY(2), "middle") +
+      {"the middle button only highlights", Click(ChooserRowPlace(2), "middle") + Click(ChooserRowPlace(2), "middle") +
                                                  ChooserRow(2), "A"},
   };
   for (const Case& c : cases) {
@@ -196,8 +196,8 @@ TEST(FileChooser, WhichRowAClickOpens) {
     EXPECT_EQ(run.ReadFile("OUT.krv"), Marked(c.loaded));
   }
   // The highlight after a click below the entries stays where it was.
-  RunResult run = RunKirv(Chooser() + ChooserRow(3) + Click(300, RowY(12), "middle") + SnapAside("stay.png") +
-                              Click(300, 65) + SnapAside("top.png") + CancelButton(),
+  RunResult run = RunKirv(Chooser() + ChooserRow(3) + Click(ChooserRowPlace(12), "middle") + SnapAside("stay.png") +
+                              Click(ChooserRowPlace(1).x, RowY(1) - 5) + SnapAside("top.png") + CancelButton(),
                           files);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   PngImage stay = Shot(run, "stay.png");
@@ -315,7 +315,7 @@ TEST(FileChooser, EmptyListRefusesAClick) {
 
 TEST(FileChooser, CancelAndRightButtonKeepThePath) {
   RunResult run = RunKirv(Chooser() + OpenRow(2) + CancelButton() + Chooser() + SnapAside("cancelled.png") +
-                              OpenRow(2) + Click(300, 200, "right") + Chooser() + SnapAside("right.png") +
+                              OpenRow(2) + Click(kAnywhere, "right") + Chooser() + SnapAside("right.png") +
                               ChooserRow(1) + SnapAside("parent.png") + CancelButton(),
                           {{"SUB/INNER/a.krv", ""}});
   ASSERT_EQ(run.exitCode, 0) << run.err;

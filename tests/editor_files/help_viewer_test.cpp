@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/editor_files/editor_run.h"
+#include "tests/support/editor_harness.h"
 
 using namespace editor_run;
 
@@ -32,7 +32,7 @@ std::string HelpFile(int lines, int longLine = 0, int dashLine = 0) {
 
 std::string Help() { return HelpButton() + "wait 300\n"; }
 // A click on the main menu at pointer y, then time for the page.
-std::string Topic(int y) { return Click(300, y) + "wait 300\n"; }
+std::string Topic(int y) { return Click(HelpMenuAt(y)) + "wait 300\n"; }
 
 Rgb LineColour(int k, bool first) { return first || k % 2 ? kYellow : kLightCyan; }
 
@@ -63,8 +63,8 @@ TEST(HelpViewer, MainMenuAndTheTopicOfEachClickRange) {
   };
   std::string script = Help() + Snap("menu.png");
   for (const Row& r : rows)
-    script += Topic(r.y) + Snap("topic" + std::to_string(r.y) + ".png") + Click(300, 200) + "wait 300\n";
-  RunResult run = RunKirv(script + Click(300, 200, "right"), {{"help.doc", HelpFile(285)}});
+    script += Topic(r.y) + Snap("topic" + std::to_string(r.y) + ".png") + Click(kHelpAnywhere) + "wait 300\n";
+  RunResult run = RunKirv(script + Click(kHelpAnywhere, "right"), {{"help.doc", HelpFile(285)}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   PngImage menu = Shot(run, "menu.png");
   ExpectPage(menu, 1, 18, 100, 28, 20);
@@ -85,8 +85,8 @@ TEST(HelpViewer, MainMenuAndTheTopicOfEachClickRange) {
 // right button on the main menu leaves help.
 TEST(HelpViewer, WayBackAndOut) {
   RunResult run = RunKirv(Help() + Snap("menu.png") + Topic(240) + "key space\nwait 500\n" + Snap("bykey.png") +
-                              Topic(240) + Click(300, 200, "right") + "wait 300\n" + Snap("byright.png") +
-                              Click(300, 200, "right") + "wait 500\n" + Snap("left.png"),
+                              Topic(240) + Click(kHelpAnywhere, "right") + "wait 300\n" + Snap("byright.png") +
+                              Click(kHelpAnywhere, "right") + "wait 500\n" + Snap("left.png"),
                           {{"help.doc", HelpFile(285)}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   PngImage menu = Shot(run, "menu.png");
@@ -125,9 +125,9 @@ TEST(HelpViewer, ColourRegisterTwoComesBack) {
       "61  27  55  63  Butt Edge - Pal_Num,R,G,B\r\n"
       "20  58  31  27  Bar - Pal_Num,R,G,B\r\n"
       " 4              Button Text - Pal_num,R,G,B\r\n";
-  RunResult run = RunKirv(InfoButton() + Snap("before.png") + Click(320, 240) + Help() + Snap("help.png") +
-                              Click(300, 200, "right") + "wait 500\n" + InfoButton() + Snap("after.png") +
-                              Click(320, 240),
+  RunResult run = RunKirv(InfoButton() + Snap("before.png") + Click(kAnywhere) + Help() + Snap("help.png") +
+                              Click(kHelpAnywhere, "right") + "wait 500\n" + InfoButton() + Snap("after.png") +
+                              Click(kAnywhere),
                           {{"help.doc", HelpFile(285)}, {"kirv.cfg", config}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(PixelAt(Shot(run, "before.png"), 205, 300), RegisterRgb(40, 41, 42));
@@ -137,8 +137,8 @@ TEST(HelpViewer, ColourRegisterTwoComesBack) {
 
 // A file shorter than the layout shows empty lines where it has none.
 TEST(HelpViewer, ShortFileShowsEmptyLines) {
-  RunResult run = RunKirv(Help() + Snap("menu.png") + Topic(300) + Snap("page.png") + Click(300, 200) +
-                              Click(300, 200, "right"),
+  RunResult run = RunKirv(Help() + Snap("menu.png") + Topic(300) + Snap("page.png") + Click(kHelpAnywhere) +
+                              Click(kHelpAnywhere, "right"),
                           {{"help.doc", HelpFile(12)}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   PngImage menu = Shot(run, "menu.png");

@@ -2,7 +2,7 @@
 // name gives, and whether the file chooser can load it again.
 #include <string>
 
-#include "tests/editor_files/editor_run.h"
+#include "tests/support/editor_harness.h"
 
 using namespace editor_run;
 
@@ -26,7 +26,7 @@ TEST(SaveName, EverySavedNameCanBeLoadedAgain) {
     EXPECT_EQ(CountTones(saved, 1500), c.errorBeeps);
     // The chooser lists it as the first file (row 1 is the parent) and opens it.
     RunResult loaded = RunKirv(FileMenu(kLoad) + ChooserRow(2) + ChooserRow(2) + InfoButton() +
-                               Snap("info.png") + Click(320, 240),
+                               Snap("info.png") + Click(kAnywhere),
                                {}, {}, saved.dir);
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     PngImage info = Shot(loaded, "info.png");

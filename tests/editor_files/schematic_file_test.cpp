@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "tests/editor_files/editor_run.h"
+#include "tests/support/editor_harness.h"
 
 using namespace editor_run;
 namespace fs = std::filesystem;
@@ -35,7 +35,7 @@ TEST(SchematicFile, SaveLeavesOutTheErasedSlotAndReloadCloseItUp) {
   EXPECT_EQ(first.ReadFile("AMP.krv"), Lines({kRes}));
 
   // Reloaded: the Info screen counts 2; undo takes the text, element 2, away.
-  RunResult second = RunKirv(LoadRow(3) + InfoButton() + Snap("info.png") + Click(320, 240) +
+  RunResult second = RunKirv(LoadRow(3) + InfoButton() + Snap("info.png") + Click(kAnywhere) +
                              UndoButton() + SaveAs(3, "one"),
                          {}, {}, first.dir);
   ASSERT_EQ(second.exitCode, 0) << second.err;
@@ -47,7 +47,7 @@ TEST(SchematicFile, SaveLeavesOutTheErasedSlotAndReloadCloseItUp) {
 
 TEST(SchematicFile, NeverNamedDrawingIsSavedUnderTheTypedName) {
   RunResult run = RunKirv(PlaceText("x", 100, 200) + FileMenu(kSave) + Snap("prompt.png") +
-                          Answer(0, "lamp") + InfoButton() + Snap("info.png") + Click(320, 240),
+                          Answer(0, "lamp") + InfoButton() + Snap("info.png") + Click(kAnywhere),
                       {});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // The prompt opens empty: nothing white in the field above its underline.
@@ -77,7 +77,7 @@ TEST(SchematicFile, NoNameMeansNoFile) {
     std::string keys = c.keys;
     keys.insert(keys.rfind("wait 2500"), "wait 1500\nsnap after.png\n");
     RunResult run = RunKirv(PlaceText("x", 100, 200) + FileMenu(kSave) + keys + "key space\nwait 300\n" +
-                        InfoButton() + Snap("info.png") + Click(320, 240));
+                        InfoButton() + Snap("info.png") + Click(kAnywhere));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::vector<std::string> krv;
     for (const auto& e : fs::directory_iterator(run.dir))
@@ -93,8 +93,8 @@ TEST(SchematicFile, NoNameMeansNoFile) {
 }
 
 TEST(SchematicFile, ClearThenSaveWritesNothing) {
-  RunResult run = RunKirv(LoadRow(2) + FileMenu(kClear) + MenuChoice(270, 170, 1) + SaveAs(0, "") +
-                          SaveAs(0, "kept") + InfoButton() + Snap("info.png") + Click(320, 240),
+  RunResult run = RunKirv(LoadRow(2) + FileMenu(kClear) + Yes() + SaveAs(0, "") +
+                          SaveAs(0, "kept") + InfoButton() + Snap("info.png") + Click(kAnywhere),
                       {{"AMP.krv", Lines({kRes})}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(run.Exists("None.krv"));
@@ -109,12 +109,12 @@ TEST(SchematicFile, SaveAndQuitQuitsOnlyAfterWriting) {
   struct Case { const char* what; std::string keys; bool quits; const char* file; };
   const Case cases[] = {
       {"Esc in the prompt", Answer(0, "", "Esc"), false, nullptr},
-      {"no name", Answer(0, "") + Click(320, 240), false, nullptr},
+      {"no name", Answer(0, "") + Click(kAnywhere), false, nullptr},
       {"named", Answer(0, "lamp"), true, "LAMP.krv"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RunResult run = RunKirv(PlaceText("x", 100, 200) + QuitThrough(1) + c.keys + "wait 500\n" + Snap("after.png"));
+    RunResult run = RunKirv(PlaceText("x", 100, 200) + QuitThrough(kSaveAndQuit) + c.keys + "wait 500\n" + Snap("after.png"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.Exists("after.png"), !c.quits);
     if (c.file) {
@@ -124,14 +124,14 @@ TEST(SchematicFile, SaveAndQuitQuitsOnlyAfterWriting) {
 }
 
 TEST(SchematicFile, QuitMenuChoices) {
-  RunResult stay = RunKirv(PlaceText("x", 100, 200) + QuitThrough(3) + Snap("after.png"));
+  RunResult stay = RunKirv(PlaceText("x", 100, 200) + QuitThrough(kDoNotQuit) + Snap("after.png"));
   ASSERT_EQ(stay.exitCode, 0) << stay.err;
   EXPECT_TRUE(stay.Exists("after.png"));
-  RunResult leave = RunKirv(PlaceText("x", 100, 200) + QuitThrough(2) + Snap("after.png"));
+  RunResult leave = RunKirv(PlaceText("x", 100, 200) + QuitThrough(kQuitWithoutSaving) + Snap("after.png"));
   ASSERT_EQ(leave.exitCode, 0) << leave.err;
   EXPECT_FALSE(leave.Exists("after.png"));
   // Without changes "Quit ?" answered yes ends at once.
-  RunResult clean = RunKirv(QuitButton() + MenuChoice(270, 170, 1) + Snap("after.png"));
+  RunResult clean = RunKirv(QuitButton() + Yes() + Snap("after.png"));
   ASSERT_EQ(clean.exitCode, 0) << clean.err;
   EXPECT_FALSE(clean.Exists("after.png"));
 }
@@ -148,9 +148,9 @@ TEST(SchematicFile, SaveGoesToTheStartDirectory) {
 
 // A menu closed with the right button does nothing, whatever it was over.
 TEST(SchematicFile, RightButtonClosesTheMenus) {
-  RunResult run = RunKirv(PlaceText("x", 100, 200) + FileButton() + Click(85, 79, "right") + Snap("file.png") +
-                              QuitButton() + MenuChoice(270, 170, 1) + Click(295, 228, "right") +
-                              Snap("quit.png") + InfoButton() + Snap("info.png") + Click(320, 240));
+  RunResult run = RunKirv(PlaceText("x", 100, 200) + FileButton() + Click(MenuRow(kFileMenu, kSave), "right") + Snap("file.png") +
+                              QuitButton() + Yes() + Click(MenuGap(kQuitMenu, 1), "right") +
+                              Snap("quit.png") + InfoButton() + Snap("info.png") + Click(kAnywhere));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // No prompt after the right press on "Save"; the editor still runs after
   // the right press between the Quit menu's choices.
@@ -196,7 +196,7 @@ TEST(SchematicFile, LoadTakesWhatTheFileHolds) {
     SCOPED_TRACE(c.what);
     // A drawing of its own first, then the case's file over it.
     const std::string before = Lines({kRes, "T 100 197 BEFORE      "});
-    RunResult run = RunKirv(LoadRow(2) + LoadRow(3) + "wait 300\n" + Snap("load.png") + Click(320, 240) +
+    RunResult run = RunKirv(LoadRow(2) + LoadRow(3) + "wait 300\n" + Snap("load.png") + Click(kAnywhere) +
                             SaveAs(8, "out"),
                         {{"AAA.krv", before}, {"CASE.krv", c.file}});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -234,7 +234,7 @@ TEST(SchematicFile, DamagedRecordsLoadAndDraw) {
 
 // A save that cannot replace the old file leaves it and the drawing alone.
 const std::string kRefusedSave = LoadRow(2) + PlaceText("x", 100, 200) + FileMenu(kSave) +
-                                 "key Enter\nwait 1500\n" + Snap("refused.png") + Click(320, 240);
+                                 "key Enter\nwait 1500\n" + Snap("refused.png") + Click(kAnywhere);
 
 TEST(SchematicFile, ReadOnlyFileIsNotReplaced) {
   auto made = MakeWorkspace({{"AMP.krv", Lines({kRes})}});
@@ -252,7 +252,7 @@ TEST(SchematicFile, ReadOnlyDirectoryTakesNoFile) {
   const std::string outside = made->path + ".out";
   fs::create_directory(outside);
   ASSERT_EQ(chmod(made->path.c_str(), 0555), 0);
-  RunResult run = RunKirv(kRefusedSave + InfoButton() + Snap("info.png") + Click(320, 240),
+  RunResult run = RunKirv(kRefusedSave + InfoButton() + Snap("info.png") + Click(kAnywhere),
                       {}, {{"KIRV_TONE_LOG", outside + "/tones.log"}, {"KIRV_PRINTER", outside + "/LPT1.PCL"}},
                       made->path);
   chmod(made->path.c_str(), 0755);

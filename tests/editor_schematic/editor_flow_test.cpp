@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "platform/graphics/graphics.h"
-#include "tests/editor_files/editor_run.h"
+#include "tests/support/editor_harness.h"
 #include "tests/support/paths.h"
 #include "tests/support/png_image.h"
 #include "tests/support/program_runner.h"
 
 namespace {
+
+using namespace editor_run;
 
 constexpr Rgb kWhite(255, 255, 255);
 constexpr Rgb kGrey(85, 85, 85);
@@ -48,23 +50,18 @@ struct Script {
     text += "wait 400\n" + line + "\n";
     return *this;
   }
-  Script& Click(int x, int y, const char* button = "left") {
-    return Add("move " + std::to_string(x) + " " + std::to_string(y)).Add(
-        "click " + std::string(button) + " " + std::to_string(x) + " " + std::to_string(y));
+  Script& Click(editor_run::Place p, const char* button = "left") {
+    return Add("move " + At(p)).Add("click " + std::string(button) + " " + At(p));
   }
-  Script& Sym() { return Click(312, 15); }
-  Script& LineButton(const char* button = "left") { return Click(257, 15, button); }
-  Script& Undo() { return Click(202, 15); }
-  // The centre of an orientation's cell in the rotation dialog.
-  Script& Orientation(char o) {
-    const std::string order = "RrUuLlDd";
-    const size_t i = order.find(o);
-    return Click(i % 2 == 0 ? 258 : 348, 128 + 85 * static_cast<int>(i / 2));
-  }
-  Script& PickAndTurn(int cell, char o) { return Sym().Click(60 * (cell % 10) + 30, 60 * (cell / 10) + 30).Orientation(o); }
+  Script& Click(int x, int y, const char* button = "left") { return Click(editor_run::Place{x, y}, button); }
+  Script& Sym() { return Click(BarButton(Bar::Sym)); }
+  Script& LineButton(const char* button = "left") { return Click(BarButton(Bar::Line), button); }
+  Script& Undo() { return Click(BarButton(Bar::Undo)); }
+  Script& Orientation(char o) { return Click(RotationCell(o)); }
+  Script& PickAndTurn(int cell, char o) { return Sym().Click(PickerCell(cell)).Orientation(o); }
   Script& Place(int x, int y) { return Click(x, y); }
   Script& Save(const std::string& name) {
-    return Click(92, 15).Click(85, 76).Add("type " + name).Add("key Enter");
+    return Click(BarButton(Bar::File)).Click(MenuRow(kFileMenu, kSave)).Add("type " + name).Add("key Enter");
   }
   Script& Snap(const std::string& file) { return Add("snap " + file); }
   std::string End() { return text + "wait 500\nend\n"; }
@@ -114,7 +111,7 @@ TEST(EditorFlow, PlacesInAllEightOrientations) {
   Script s;
   const std::string order = "RrUuLlDd";
   for (size_t i = 0; i < order.size(); ++i) s.PickAndTurn(0, order[i]).Place(60 + 64 * static_cast<int>(i), 200);
-  s.Add("move 560 15").Snap("placed.png");   // the placed pictures
+  s.Add("move " + At(kBarRest)).Snap("placed.png");   // the placed pictures
   s.Place(600, 300).Undo().Snap("redrawn.png");   // one more and undo: the eight redrawn
   RunResult run = RunWithTones(s.Save("EIGHT").End(), Library(3));
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -152,9 +149,9 @@ TEST(EditorFlow, HeadersWithBlankOrShiftedFieldsDrawByTheirColumns) {
 TEST(EditorFlow, PickerPagesOfEightyFiveSymbols) {
   Script s;
   s.Sym().Snap("page0.png");
-  s.Click(620, 400).Snap("page1.png");            // NEXT PG
-  s.Click(210, 30).Orientation('R').Place(200, 200);   // symbol 84
-  s.Sym().Click(620, 400).Click(30, 90);         // an empty cell of page 1
+  s.Click(kPickerNextPage).Snap("page1.png");
+  s.Click(PickerCell(3)).Orientation('R').Place(200, 200);   // symbol 84
+  s.Sym().Click(kPickerNextPage).Click(PickerCell(10));   // an empty cell of page 1
   s.Place(300, 300);                              // pointer mode now: nothing
   RunResult run = RunWithTones(s.Save("PAGES").End(), Library(85));
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -186,7 +183,7 @@ TEST(EditorFlow, RightEdgeOfTheLastColumnPicksItsOwnSymbol) {
 
 TEST(EditorFlow, GreyPageButtonOnlyBeeps) {
   Script s;
-  s.Sym().Click(620, 300).Snap("still0.png");      // PREV PG on page 0
+  s.Sym().Click(kPickerPreviousPage).Snap("still0.png");   // PREV PG on page 0
   RunResult run = RunWithTones(s.End(), Library(85));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Tones(run), std::vector<int>{2800});
@@ -313,7 +310,7 @@ std::string ListingLine(const std::vector<std::string>& records) {
 TEST(EditorFlow, ListingShowsTheRecordsInTextMode) {
   Script s;
   s.Snap("before.png").PickAndTurn(0, 'd').Place(100, 100).Place(200, 200);
-  s.Sym().Click(628, 0, "right").Snap("listing.png").Click(320, 240).Snap("back.png");
+  s.Sym().Click(kPickerListingCorner, "right").Snap("listing.png").Click(kAnywhere).Snap("back.png");
   s.Place(300, 300);   // placement is off after the listing
   RunResult run = RunWithTones(s.Save("LIST").End(), Library(1));
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -343,7 +340,7 @@ TEST(EditorFlow, LongListingScrollsUp) {
     s.text += "wait 200\nmove " + std::to_string(x) + " 200\nwait 200\nclick left " + std::to_string(x) + " 200\n";
     records.push_back(Sym("ARROW", 'R', x, 200));
   }
-  s.Sym().Click(628, 0, "right").Snap("long.png").Click(320, 240);
+  s.Sym().Click(kPickerListingCorner, "right").Snap("long.png").Click(kAnywhere);
   RunResult run = RunWithTones(s.End(), Library(1));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   PngImage shot = ReadPng(run.Path("long.png"));
@@ -430,7 +427,7 @@ TEST(EditorFlow, MoreThanThirtyFiveHundredLinesWarnsAndGoesOn) {
   }
   files.push_back({"sym_scr.idx", Index(names)});
   Script s;
-  s.Snap("warning.png").Add("key a").Sym().Click(30, 30).Orientation('R').Place(100, 100);
+  s.Snap("warning.png").Add("key a").Sym().Click(PickerCell(0)).Orientation('R').Place(100, 100);
   RunResult run = RunWithTones(s.Save("GOESON").End(), files);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Lines(run.ReadFile("GOESON.krv")), std::vector<std::string>{Sym("W1", 'R', 100, 100)});

@@ -1,14 +1,11 @@
 // What the drawing tools show, through the editor itself: the line tool's
 // and the line eraser's prompts, the rubber band's rounding, the picker's
 // band and the rotation dialog's headings, and a placed text's picture.
-#include "tests/editor_files/editor_run.h"
+#include "tests/support/editor_harness.h"
 
 using namespace editor_run;
 
 namespace {
-
-std::string LineButton(const char* button = "left") { return Click(257, 15, button); }
-std::string SymButton() { return Click(312, 15); }
 
 TEST(Screens, LineToolPromptsAndTheEraserPrompt) {
   RunResult run = RunKirv(LineButton() + Snap("start.png") + Click(100, 100) + Snap("end.png") +
@@ -48,8 +45,8 @@ TEST(Screens, RubberBandRoundsHalvesToEven) {
 }
 
 TEST(Screens, PickerBandAndRotationDialogTexts) {
-  RunResult run = RunKirv(SymButton() + Snap("picker.png") + Click(30, 30) + Snap("rotation.png") +
-                          Click(258, 128, "right"));
+  RunResult run = RunKirv(SymButton() + Snap("picker.png") + Click(PickerCell(0)) + Snap("rotation.png") +
+                          Click(RotationCell('R'), "right"));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const PngImage picker = Shot(run, "picker.png"), rotation = Shot(run, "rotation.png");
   EXPECT_EQ(PixelAt(picker, 601, 0), kRed);
@@ -69,7 +66,7 @@ TEST(Screens, PickerBandAndRotationDialogTexts) {
 // The picture a placed text leaves is the text as the redraw draws it from
 // its record, pixel for pixel.
 TEST(Screens, PlacedTextCoincidesWithItsRedraw) {
-  const std::string toBar = "move 560 15\nwait 300\n";
+  const std::string toBar = MoveTo(kBarRest) + "wait 300\n";
   RunResult run = RunKirv(PlaceText("ab12", 100, 200) + toBar + Snap("placed.png") + Click(300, 300) +
                           UndoButton() + toBar + Snap("redrawn.png"));
   ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -52,7 +52,7 @@ const char kWrittenDefaults[] =
 
 TEST_F(ColourConfigTest, MissingFileGivesTheDefaults) {
   buttonTextColour = 9;
-  ApplyColourConfig();
+  ApplyColourConfig(true);
   EXPECT_EQ(Register(60), (Rgb{22, 22, 20}));
   EXPECT_EQ(Register(5), (Rgb{23, 36, 42}));
   EXPECT_EQ(Register(61), (Rgb{27, 55, 63}));
@@ -65,7 +65,7 @@ TEST_F(ColourConfigTest, FileAsTheColourEditorWritesIt) {
   text.replace(0, 14, "60  10  20  30");
   text.replace(text.find(" 4    "), 2, "14");
   WriteConfig(text);
-  ApplyColourConfig();
+  ApplyColourConfig(true);
   EXPECT_EQ(Register(60), (Rgb{10, 20, 30}));
   EXPECT_EQ(Register(5), (Rgb{23, 36, 42}));
   EXPECT_EQ(Register(61), (Rgb{27, 55, 63}));
@@ -76,7 +76,7 @@ TEST_F(ColourConfigTest, FileAsTheColourEditorWritesIt) {
 TEST_F(ColourConfigTest, TheRegisterComesFromTheLineNotItsPosition) {
   Rgb screenBefore = Register(60);
   WriteConfig(std::string(" 2  40  41  42\r\n") + (kWrittenDefaults + 40));
-  ApplyColourConfig();
+  ApplyColourConfig(true);
   EXPECT_EQ(Register(2), (Rgb{40, 41, 42}));
   EXPECT_EQ(Register(60), screenBefore);
 }
@@ -94,7 +94,7 @@ class ColourLineTest : public ColourConfigTest, public ::testing::WithParamInter
 
 TEST_P(ColourLineTest, ProgramsTheRegister) {
   WriteConfig(std::string(GetParam().line1) + "\r\n" + (kWrittenDefaults + 40));
-  ApplyColourConfig();
+  ApplyColourConfig(true);
   EXPECT_EQ(Register(GetParam().reg), GetParam().expected);
 }
 
@@ -110,7 +110,7 @@ TEST_F(ColourConfigTest, ARegisterOutsideTheTableIsLeftAlone) {
   std::vector<Rgb> before;
   for (int r = 0; r < 256; ++r) before.push_back(Register(r));
   WriteConfig("-1  10  10  10\r\n");
-  ApplyColourConfig();
+  ApplyColourConfig(true);
   // Lines 2 to 4 are missing and read blank: register 0 with 0, 0, 0.
   for (int r = 1; r < 256; ++r) EXPECT_EQ(Register(r), before[r]) << r;
   EXPECT_EQ(Register(0), (Rgb{0, 0, 0}));
@@ -132,7 +132,7 @@ TEST_F(ColourConfigTest, TextColourFromLineFive) {
     text = text.substr(0, text.rfind("\r\n", text.size() - 3) + 2) + c.line5 + "\r\n";
     WriteConfig(text);
     buttonTextColour = 99;
-    ApplyColourConfig();
+    ApplyColourConfig(true);
     EXPECT_EQ(buttonTextColour, c.expected) << c.line5;
   }
 }

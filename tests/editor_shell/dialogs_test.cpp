@@ -2,9 +2,14 @@
 // the colour registers.
 #include "editor/ui/dialogs.h"
 
+#include "editor/ui/colours.h"
+
 #include "tests/editor_shell/shell_fixture.h"
+#include "tests/support/editor_harness.h"
 
 namespace {
+
+using namespace editor_run;
 
 TEST_F(ShellTest, RaisedFramedBevelBox) {
   Fill(12);
@@ -38,7 +43,7 @@ TEST_F(ShellTest, BevelBoxInOneColourIsAFlatRectangle) {
 
 struct MenuCase {
   const char* name;
-  const char* script;   // the mouse, from the moment the menu opens
+  std::string script;   // the mouse, from the moment the menu opens
   int result;
   int closingButtons;
   int clickBeeps;       // one before every wait for a click
@@ -47,13 +52,16 @@ struct MenuCase {
 // The menu at (270, 170) with two choices: its pointer moves in the single
 // column x = 295 between y = 208 and 251; choice 1 takes snapped y 205..223,
 // choice 2 235..253.
+const Place kFirst = MenuRow(kConfirmBox, 1), kSecond = MenuRow(kConfirmBox, 2), kBetween = MenuGap(kConfirmBox, 1);
 const MenuCase kMenuCases[] = {
     {"left press where the pointer starts picks the first", "wait 200\nclick left\n", 1, 1, 1},
-    {"left press on the second", "wait 200\nmove 295 245\nwait 50\nclick left\n", 2, 1, 1},
-    {"right press over a choice picks it", "wait 200\nmove 295 245\nwait 50\nclick right\n", 2, 2, 1},
-    {"right press between the choices closes", "wait 200\nmove 295 228\nwait 50\nclick right\n", 0, 2, 1},
+    {"left press on the second", "wait 200\n" + MoveTo(kSecond) + "wait 50\nclick left\n", 2, 1, 1},
+    {"right press over a choice picks it", "wait 200\n" + MoveTo(kSecond) + "wait 50\nclick right\n", 2, 2, 1},
+    {"right press between the choices closes", "wait 200\n" + MoveTo(kBetween) + "wait 50\nclick right\n", 0, 2,
+     1},
     {"left press between the choices waits again",
-     "wait 200\nmove 295 228\nwait 50\nclick left\nwait 300\nmove 295 210\nwait 50\nclick left\n", 1, 1, 2},
+     "wait 200\n" + MoveTo(kBetween) + "wait 50\nclick left\nwait 300\n" + MoveTo(kFirst) + "wait 50\nclick left\n",
+     1, 1, 2},
 };
 
 class ChoiceMenuTest : public ShellTest, public ::testing::WithParamInterface<MenuCase> {};
@@ -66,7 +74,7 @@ TEST_P(ChoiceMenuTest, AnswersThePress) {
   ChoiceMenuItems[0] = "Pick";
   ChoiceMenuItems[1] = "One";
   ChoiceMenuItems[2] = "Two";
-  EXPECT_EQ(ChoiceMenu(270, 170, 2), c.result);
+  EXPECT_EQ(ChoiceMenu(kConfirmBox.x, kConfirmBox.y, 2), c.result);
   EXPECT_EQ(pointer.buttonState, c.closingButtons);
   EXPECT_EQ(CountTones(2800), c.clickBeeps);
   EXPECT_EQ(ChangedPixels(before, 21, 4, 45, 23), 0) << "the screen under the menu comes back; only the readout changed";
@@ -92,11 +100,11 @@ TEST_F(ShellTest, ChoiceMenuWithLongTextsIsCutTo25) {
   EXPECT_EQ(ChoiceMenuItems[1].Str(), "abcdefghijklmnopqrstuvwxy");
 }
 
-struct ConfirmCase { const char* name; const char* script; bool answer; };
+struct ConfirmCase { const char* name; std::string script; bool answer; };
 const ConfirmCase kConfirmCases[] = {
     {"Yes", "wait 200\nclick left\n", true},
-    {"No", "wait 200\nmove 295 245\nwait 50\nclick left\n", false},
-    {"right press outside", "wait 200\nmove 295 228\nwait 50\nclick right\n", false},
+    {"No", "wait 200\n" + MoveTo(kSecond) + "wait 50\nclick left\n", false},
+    {"right press outside", "wait 200\n" + MoveTo(kBetween) + "wait 50\nclick right\n", false},
 };
 
 class ConfirmBoxTest : public ShellTest, public ::testing::WithParamInterface<ConfirmCase> {};

@@ -14,11 +14,23 @@
 #include "editor/files/colour_settings.h"
 #include "platform/display/backend.h"
 #include "platform/graphics/graphics.h"
+#include "tests/support/editor_harness.h"
 #include "tests/support/paths.h"
 #include "tests/support/png_image.h"
 #include "tests/support/program_runner.h"
 
 namespace {
+
+using editor_run::Bar;
+using editor_run::BarButton;
+using editor_run::kBarGap;
+using editor_run::kColourEditorPixel;
+using editor_run::kConfirmBox;
+using editor_run::kNo;
+using editor_run::kYes;
+using editor_run::MenuRow;
+using editor_run::MoveTo;
+using editor_run::PressAt;
 
 // The runs' temporary directories go into a directory of this process with
 // a valid DOS name. Beside other processes' runs a long directory name has a
@@ -246,8 +258,9 @@ TEST(EditorRun, HeadlessWithoutAScriptAsksForOne) {
 TEST(EditorRun, ThePromptBlinksOnAcrossMidnight) {
   // The prompt opens before midnight and its blinking waits cross it.
   RunResult run = RunShell(
-      "wait 300\nclick left 140 15\nwait 1500\ntype ab\nkey Enter\nwait 800\n"
-      "move 300 300\nwait 200\nsnap placing.png\nmove 580 15\nwait 200\nclick left\nwait 500\nclick left 295 215\n",
+      "wait 300\n" + PressAt(BarButton(Bar::Text)) + "wait 1500\ntype ab\nkey Enter\nwait 800\n"
+      "move 300 300\nwait 200\nsnap placing.png\n" + MoveTo(BarButton(Bar::Quit)) + "wait 200\nclick left\nwait 500\n" +
+          PressAt(MenuRow(kConfirmBox, kYes)),
       kLibrary, {{"KIRV_CLOCK", "23:59:59.00"}});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err.find("Wait Time Problem"), std::string::npos) << run.err;
@@ -300,7 +313,8 @@ TEST(EditorRun, MissingIndexYGoesOnToTheFailedRead) {
 // ---- Quit -----------------------------------------------------------------------------
 
 TEST(EditorRun, QuitYesEnds) {
-  RunResult run = RunShell("wait 300\nclick left 580 15\nwait 300\nsnap quit.png\nclick left 295 215\nwait 5000\n");
+  RunResult run = RunShell("wait 300\n" + PressAt(BarButton(Bar::Quit)) + "wait 300\nsnap quit.png\n" +
+                           PressAt(MenuRow(kConfirmBox, kYes)) + "wait 5000\n");
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(run.err.find("script ended"), std::string::npos) << "it ended on Yes";
   PngImage shot = ReadPng(run.Path("quit.png"));
@@ -321,7 +335,8 @@ TEST(EditorRun, QuitYesEnds) {
 }
 
 TEST(EditorRun, QuitSendsPortraitToAReadyPrinter) {
-  const char* quit = "wait 300\nclick left 580 15\nwait 300\nclick left 295 215\nwait 5000\n";
+  const std::string quit = "wait 300\n" + PressAt(BarButton(Bar::Quit)) + "wait 300\n" +
+                           PressAt(MenuRow(kConfirmBox, kYes)) + "wait 5000\n";
   RunResult ready = RunShell(quit);
   EXPECT_EQ(ready.exitCode, 0) << ready.out << ready.err;
   EXPECT_EQ(ready.ReadFile("LPT1.PCL"), "\x1b&l0O");
@@ -371,8 +386,9 @@ TEST(EditorRun, WithoutAWindowTheIndexQuestionIsAnsweredAtTheTerminal) {
 
 TEST(EditorRun, QuitNoRestoresTheScreen) {
   RunResult run = RunShell(
-      "wait 300\nmove 580 15\nwait 100\nsnap before.png\nclick left\nwait 300\n"
-      "click left 295 245\nwait 300\nmove 580 15\nwait 100\nsnap after.png\nend\n");
+      "wait 300\n" + MoveTo(BarButton(Bar::Quit)) + "wait 100\nsnap before.png\nclick left\nwait 300\n" +
+      PressAt(MenuRow(kConfirmBox, kNo)) + "wait 300\n" + MoveTo(BarButton(Bar::Quit)) +
+      "wait 100\nsnap after.png\nend\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   std::string why;
   EXPECT_TRUE(SameImage(ReadPng(run.Path("before.png")), ReadPng(run.Path("after.png")), &why)) << why;
@@ -380,8 +396,8 @@ TEST(EditorRun, QuitNoRestoresTheScreen) {
 
 TEST(EditorRun, PressOutsideEveryButtonDoesNothing) {
   RunResult run = RunShell(
-      "wait 300\nmove 120 15\nwait 100\nsnap before.png\nclick left\nclick left 0 10\nwait 300\n"
-      "move 120 15\nwait 100\nsnap after.png\nend\n");
+      "wait 300\n" + MoveTo(kBarGap) + "wait 100\nsnap before.png\nclick left\nclick left 0 10\nwait 300\n" +
+      MoveTo(kBarGap) + "wait 100\nsnap after.png\nend\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   std::string why;
   EXPECT_TRUE(SameImage(ReadPng(run.Path("before.png")), ReadPng(run.Path("after.png")), &why)) << why;
@@ -393,7 +409,7 @@ TEST(EditorRun, PressOutsideEveryButtonDoesNothing) {
 TEST(EditorRun, TextPromptKeysAndErrorBeeps) {
   // a, Left (no character), F1, b, ~ and Enter: Left, F1 and Enter beep.
   RunResult run = RunShell(
-      "wait 300\nclick left 140 15\nwait 500\nkey a\nwait 200\nkey Left\nwait 300\nkey F1\nwait 300\n"
+      "wait 300\n" + PressAt(BarButton(Bar::Text)) + "wait 500\nkey a\nwait 200\nkey Left\nwait 300\nkey F1\nwait 300\n"
       "type b~\nwait 300\nsnap typed.png\nkey Enter\nwait 800\n"
       "move 103 202\nwait 200\nsnap placing.png\nend\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -416,13 +432,13 @@ TEST(EditorRun, TextPromptKeysAndErrorBeeps) {
 
 TEST(EditorRun, PlacementCursorFollowsOnTheGrid) {
   RunResult run = RunShell(
-      "wait 300\nclick left 140 15\nwait 500\ntype ab\nkey Enter\nwait 800\n"
+      "wait 300\n" + PressAt(BarButton(Bar::Text)) + "wait 500\ntype ab\nkey Enter\nwait 800\n"
       "move 103 202\nwait 100\nsnap first.png\n"
       "move 100 200\nwait 100\nmoveby 3 0\nwait 100\nsnap three.png\n"
       "moveby 1 0\nwait 100\nsnap four.png\n"
       "click left\nwait 300\nmove 300 300\nwait 100\nsnap placed.png\n"
-      "move 639 300\nwait 100\nsnap right.png\n"
-      "move 460 15\nwait 100\nclick left\nwait 400\nsnap info.png\nkey space\nwait 400\nend\n");
+      "move 639 300\nwait 100\nsnap right.png\n" +
+      MoveTo(BarButton(Bar::Info)) + "wait 100\nclick left\nwait 400\nsnap info.png\nkey space\nwait 400\nend\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   Rgb white = Reference::Palette(15);
   PngImage first = ReadPng(run.Path("first.png"));
@@ -450,10 +466,10 @@ TEST(EditorRun, PlacementCursorFollowsOnTheGrid) {
 TEST(EditorRun, APressAsTheCursorEntersTheBarStillPlaces) {
   // The move into the bar and the press arrive in the same poll.
   RunResult run = RunShell(
-      "wait 300\nclick left 140 15\nwait 500\ntype ab\nkey Enter\nwait 800\n"
+      "wait 300\n" + PressAt(BarButton(Bar::Text)) + "wait 500\ntype ab\nkey Enter\nwait 800\n"
       "move 300 300\nwait 100\nmove 201 22\ndown left\nwait 100\nup left\nwait 300\n"
-      "move 300 300\nwait 100\nsnap placed.png\n"
-      "move 460 15\nwait 100\nclick left\nwait 400\nsnap info.png\nkey space\nwait 400\nend\n");
+      "move 300 300\nwait 100\nsnap placed.png\n" +
+      MoveTo(BarButton(Bar::Info)) + "wait 100\nclick left\nwait 400\nsnap info.png\nkey space\nwait 400\nend\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   PngImage placed = ReadPng(run.Path("placed.png"));
   ASSERT_TRUE(placed.ok()) << placed.error;
@@ -467,9 +483,9 @@ TEST(EditorRun, ALongTextsLimitsHoldInTheBar) {
   // cursorWidth 74: the mouse stops at x = 565, the one x of "Quit" it can
   // reach. The prompt takes one key per blink, so twelve keys need time.
   RunResult run = RunShell(
-      "wait 300\nclick left 140 15\nwait 500\ntype abcdefghijkl\nkey Enter\nwait 2500\n"
+      "wait 300\n" + PressAt(BarButton(Bar::Text)) + "wait 500\ntype abcdefghijkl\nkey Enter\nwait 2500\n"
       "move 300 300\nwait 100\nmove 639 15\nwait 100\nsnap limit.png\n"
-      "click left\nwait 300\nsnap quit.png\nclick left 295 215\nwait 5000\n");
+      "click left\nwait 300\nsnap quit.png\n" + PressAt(MenuRow(kConfirmBox, kYes)) + "wait 5000\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err.find("script ended"), std::string::npos) << "it ended on Yes";
   PngImage limit = ReadPng(run.Path("limit.png"));
@@ -483,10 +499,10 @@ TEST(EditorRun, ALongTextsLimitsHoldInTheBar) {
 TEST(EditorRun, TheCursorAtTheBottomLeavesNoTrace) {
   // The cursor's rectangle reaches 56 rows below the screen; only what is on it is kept.
   RunResult run = RunShell(
-      "wait 300\nmove 300 300\nwait 100\nsnap before.png\n"
-      "click left 140 15\nwait 500\ntype ab\nkey Enter\nwait 800\n"
-      "move 300 479\nwait 100\nsnap bottom.png\nmove 300 300\nwait 100\nmove 140 15\nwait 100\n"
-      "click left\nwait 500\nkey Enter\nwait 800\nmove 300 300\nwait 100\nsnap after.png\nend\n");
+      "wait 300\nmove 300 300\nwait 100\nsnap before.png\n" +
+      PressAt(BarButton(Bar::Text)) + "wait 500\ntype ab\nkey Enter\nwait 800\n"
+      "move 300 479\nwait 100\nsnap bottom.png\nmove 300 300\nwait 100\n" + MoveTo(BarButton(Bar::Text)) +
+      "wait 100\nclick left\nwait 500\nkey Enter\nwait 800\nmove 300 300\nwait 100\nsnap after.png\nend\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   PngImage bottom = ReadPng(run.Path("bottom.png"));
   ASSERT_TRUE(bottom.ok()) << bottom.error;
@@ -498,7 +514,7 @@ TEST(EditorRun, TheCursorAtTheBottomLeavesNoTrace) {
 }
 
 TEST(EditorRun, TopLeftPixelOpensTheColourEditor) {
-  RunResult run = RunShell("wait 300\nmove 0 0\nwait 100\nsnap before.png\nclick left\nwait 500\nsnap editor.png\nend\n");
+  RunResult run = RunShell("wait 300\n" + MoveTo(kColourEditorPixel) + "wait 100\nsnap before.png\nclick left\nwait 500\nsnap editor.png\nend\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   std::string why;
   EXPECT_FALSE(SameImage(ReadPng(run.Path("before.png")), ReadPng(run.Path("editor.png")), &why));
@@ -508,8 +524,8 @@ TEST(EditorRun, TopLeftPixelOpensTheColourEditor) {
 
 TEST(EditorRun, InfoPanelShowsAndRestoresExactly) {
   RunResult run = RunShell(
-      "wait 300\nmove 460 15\nwait 100\nsnap before.png\nclick left\nwait 400\nsnap info.png\n"
-      "key space\nwait 400\nmove 460 15\nwait 100\nsnap after.png\nend\n");
+      "wait 300\n" + MoveTo(BarButton(Bar::Info)) + "wait 100\nsnap before.png\nclick left\nwait 400\nsnap info.png\n"
+      "key space\nwait 400\n" + MoveTo(BarButton(Bar::Info)) + "wait 100\nsnap after.png\nend\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   PngImage info = ReadPng(run.Path("info.png"));
   ASSERT_TRUE(info.ok()) << info.error;
@@ -532,8 +548,8 @@ TEST(EditorRun, InfoPanelShowsAndRestoresExactly) {
 
 TEST(EditorRun, InfoEndsPlacement) {
   RunResult run = RunShell(
-      "wait 300\nclick left 140 15\nwait 500\ntype ab\nkey Enter\nwait 800\n"
-      "move 460 15\nwait 100\nclick left\nwait 400\nkey space\nwait 400\n"
+      "wait 300\n" + PressAt(BarButton(Bar::Text)) + "wait 500\ntype ab\nkey Enter\nwait 800\n" +
+      MoveTo(BarButton(Bar::Info)) + "wait 100\nclick left\nwait 400\nkey space\nwait 400\n"
       "move 200 200\nwait 100\nsnap after.png\nend\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   PngImage shot = ReadPng(run.Path("after.png"));

@@ -8,6 +8,7 @@
 
 #include "platform/display/backend.h"
 #include "platform/graphics/graphics.h"
+#include "tests/support/editor_harness.h"
 #include "tests/support/paths.h"
 #include "tests/support/png_image.h"
 #include "tests/support/program_runner.h"
@@ -26,7 +27,8 @@ PngImage InfoShot(const std::string& limitKib, RunResult& run) {
   std::string limit = limitKib.empty() ? "" : "ulimit -v " + limitKib + " && ";
   r.args = {"-c", limit + "exec \"$0\"", BinPath("kirvanto")};
   r.files = {{"sym_scr.idx", "R1  RES\r\n"}, {"RES.scr", "10  5\r\nL-10  0 10  0\r\n"}};
-  r.script = "wait 300\nmove 475 15\nwait 100\nclick left\nwait 400\nsnap info.png\nkey space\nwait 400\nend\n";
+  r.script = "wait 300\n" + editor_run::MoveTo(editor_run::BarButton(editor_run::Bar::Info)) +
+             "wait 100\nclick left\nwait 400\nsnap info.png\nkey space\nwait 400\nend\n";
   run = RunProgram(r);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   return ReadPng(run.Path("info.png"));

@@ -1,6 +1,7 @@
 // The drawn pointer, the release and key-or-click waits, the beeps, the key
 // reader's codes and the timed wait.
 #include "editor/ui/pointer.h"
+#include "editor/ui/timed_wait.h"
 
 #include "tests/editor_shell/shell_fixture.h"
 

@@ -20,6 +20,8 @@
 #include "editor/files/schematic_file.h"
 #include "editor/schematic/schematic.h"
 #include "editor/shell/editor_main.h"
+#include "editor/ui/colours.h"
+#include "editor/ui/dialogs.h"
 #include "editor/ui/pointer.h"
 #include "platform/display/backend.h"
 #include "platform/graphics/graphics.h"
@@ -63,16 +65,8 @@ class ShellTest : public ::testing::Test {
     SetMousePresent(true);
     ResetInputState();
     ASSERT_TRUE(OpenGraphics());
-    ResetPointerState();
-    ResetEditorFrame();
-    ResetSchematicState();
-    ResetColourSettings();
-    SchematicName = "None";
+    ResetEditor();
     ASSERT_TRUE(ResetMouse());
-    ReservePicture(pointer.background, kSpriteWidth, kSpriteHeight);
-    ReservePicture(frame.dialogSaveArea, 261, 171);
-    ReservePicture(currentItem.cursorImage, 105, 105);
-    ReservePicture(frame.cursorBackground, 105, 105);
   }
 
   static void Keys(std::initializer_list<const char*> names) {

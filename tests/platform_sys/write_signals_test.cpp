@@ -12,7 +12,7 @@
 #include "platform/files/process.h"
 #include "tests/common/child_process.h"
 #include "tests/common/temp_drive.h"
-#include "tests/editor_files/editor_run.h"
+#include "tests/support/editor_harness.h"
 #include "tests/support/paths.h"
 #include "tests/support/program_runner.h"
 
@@ -33,11 +33,6 @@ std::string FullDrawing() {
 }
 constexpr long long kLimit = 8192;   // below the drawing and its printing, above a snapshot
 
-std::string Load() { return FileMenu(kLoad) + ChooserRow(2) + ChooserRow(2); }
-std::string Dismiss() { return Click(320, 240) + "wait 300\n"; }
-std::string Info() { return InfoButton() + Snap("info.png") + Dismiss(); }
-std::string Quit() { return QuitButton() + MenuChoice(270, 170, 1) + "wait 500\n"; }
-
 std::vector<std::string> SaveTemporaries(const std::string& dir) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir)) {
@@ -50,7 +45,7 @@ std::vector<std::string> SaveTemporaries(const std::string& dir) {
 TEST(WriteSignals, TheEditorTakesAWritePastTheFileSizeLimitAsAFailedSaveOrPrint) {
   const struct { const char* what; std::string script, line1, line2; } cases[] = {
       {"save", FileMenu(kSave) + Answer(0, ""), "Could not save AMP.krv", "File too large"},
-      {"print", Click(430, 15) + MenuChoice(270, 160, 1) + "wait 1500\n", "Printing stopped.",
+      {"print", PrintButton() + PrintChoice(kPrintDrawing) + "wait 1500\n", "Printing stopped.",
        "Cannot write to the printer: File too large"},
   };
   for (const auto& c : cases) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pcl/pcl_render.h"
-#include "tests/editor_files/editor_run.h"
+#include "tests/support/editor_harness.h"
 #include "tests/printing/printing_fixture.h"
 #include "tests/support/paths.h"
 #include "tests/support/png_image.h"
@@ -28,12 +28,6 @@ std::string Lines(const std::vector<std::string>& lines) {
   for (const std::string& l : lines) s += l + "\r\n";
   return s;
 }
-
-std::string Load() { return FileMenu(kLoad) + ChooserRow(2) + ChooserRow(2); }
-std::string PrintButton() { return Click(430, 15); }
-std::string PrintChoice(int k) { return MenuChoice(270, 160, k); }
-std::string Yes() { return MenuChoice(270, 170, 1); }
-std::string No() { return MenuChoice(270, 170, 2); }
 
 const std::vector<std::string> kSetUp = {"E", "&l1O", "*t300R", "(8U", "(s0p16.66h8.5v0s0b0T", "(1060X"};
 
@@ -64,7 +58,7 @@ TEST(PrintJobRun, DrawingPrintsTextsLinesAndSymbolsWhereTheScreenHasThem) {
                                "H   10  50  20",
                                "V   20  30  10",
                                "RES      R 100 200"});
-  RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(1) + "wait 1000\n" + Yes(),
+  RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(kPrintDrawing) + "wait 1000\n" + Yes(),
                           {{"AMP.krv", drawing}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<std::string> want = kSetUp;
@@ -88,21 +82,21 @@ TEST(PrintJobRun, DrawingPrintsTextsLinesAndSymbolsWhereTheScreenHasThem) {
 }
 
 TEST(PrintJobRun, EjectAnsweredNoLeavesThePageAndAnEmptyDrawingSendsNothing) {
-  RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(1) + "wait 1000\n" + No(),
+  RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(kPrintDrawing) + "wait 1000\n" + No(),
                           {{"AMP.krv", Lines({"T  40 100 HI          "})}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<std::string> want = kSetUp;
   Append(want, {"*p754X", "*p663Y", "text:HI"});
   EXPECT_EQ(Commands(Sent(run)), want);
 
-  RunResult empty = RunKirv(PrintButton() + PrintChoice(1) + "wait 500\n");
+  RunResult empty = RunKirv(PrintButton() + PrintChoice(kPrintDrawing) + "wait 500\n");
   ASSERT_EQ(empty.exitCode, 0) << empty.err;
   EXPECT_TRUE(Sent(empty).empty());
   EXPECT_GE(CountTones(empty, 500), 1);   // the low beep
 }
 
 TEST(PrintJobRun, PrinterNotReadyShowsItsStatusAndNoSendsNothing) {
-  RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(1) + "wait 1000\n" + Snap("status.png") + No(),
+  RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(kPrintDrawing) + "wait 1000\n" + Snap("status.png") + No(),
                           {{"AMP.krv", Lines({"T  40 100 HI          "})}}, {{"KIRV_PRINTER_STATUS", "0x10"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(Sent(run).empty());
@@ -113,8 +107,8 @@ TEST(PrintJobRun, PrinterNotReadyShowsItsStatusAndNoSendsNothing) {
 }
 
 TEST(PrintJobRun, MissingRasterFileIsReportedAndTheEditorGoesOn) {
-  RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(1) + "wait 1000\n" + Snap("problem.png") +
-                              Click(320, 240) + "wait 500\n" + Snap("after.png"),
+  RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(kPrintDrawing) + "wait 1000\n" + Snap("problem.png") +
+                              Click(kAnywhere) + "wait 500\n" + Snap("after.png"),
                           {{"AMP.krv", Lines({"RES      R 100 200", "T  40 100 HI          "})},
                            {"RES.ptr", "not a raster file"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -140,7 +134,7 @@ std::vector<RunFile> Library(int n) {
 }
 
 TEST(PrintJobRun, CatalogueFeedsAPageAfterEvery108Symbols) {
-  RunResult run = RunKirv(PrintButton() + PrintChoice(3) + "wait 3000\n" + Yes(), Library(110));
+  RunResult run = RunKirv(PrintButton() + PrintChoice(kPrintSymbols) + "wait 3000\n" + Yes(), Library(110));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<PclItem> sent = Sent(run);
   std::vector<std::string> commands = Commands(sent);
@@ -181,7 +175,7 @@ TEST(PrintJobRun, CatalogueFeedsAPageAfterEvery108Symbols) {
 TEST(PrintJobRun, ProgressBoxShowsTheBarGrowingWhilePrinting) {
   std::vector<std::string> texts;
   for (int i = 0; i < 480; ++i) texts.push_back("T  40 " + RightJustify(IntToText(40 + i % 400), 3, ' ').Str() + " X           ");
-  std::string printThenLook = "move 295 204\nwait 200\ndown left\nwait 100\nup left\nwait 250\n" + Snap("mid.png") +
+  std::string printThenLook = MoveTo(MenuRow(kPrintMenu, kPrintDrawing)) + "wait 200\ndown left\nwait 100\nup left\nwait 250\n" + Snap("mid.png") +
                               "wait 2000\n";
   RunResult run = RunKirv(Load() + PrintButton() + printThenLook + Yes(), {{"AMP.krv", Lines(texts)}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -203,7 +197,7 @@ TEST(PrintJobRun, EscStopsTheJobAfterTheElementBeingPrinted) {
   for (int i = 0; i < 5; ++i) texts.push_back("T  40 " + std::to_string(100 + 20 * i) + " TEXT" + std::to_string(i) + "       ");
   // Esc is typed while the press on "Print" is held: it waits in the
   // type-ahead buffer until the job looks after its first element.
-  std::string printWithEsc = "move 295 204\nwait 200\ndown left\nwait 100\nkey Esc\nup left\nwait 1000\n";
+  std::string printWithEsc = MoveTo(MenuRow(kPrintMenu, kPrintDrawing)) + "wait 200\ndown left\nwait 100\nkey Esc\nup left\nwait 1000\n";
   RunResult run = RunKirv(Load() + PrintButton() + printWithEsc + Snap("eject.png") + Yes(), {{"AMP.krv", Lines(texts)}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<std::string> want = kSetUp;
@@ -213,11 +207,11 @@ TEST(PrintJobRun, EscStopsTheJobAfterTheElementBeingPrinted) {
 }
 
 std::string DownloadTwiceThenCancel() {
-  return PrintButton() + PrintChoice(2) + "wait 1000\n" + PrintChoice(2) + "wait 1000\n" + PrintChoice(4);
+  return PrintButton() + PrintChoice(kDownloadFont) + "wait 1000\n" + PrintChoice(kDownloadFont) + "wait 1000\n" + PrintChoice(kPrintCancel);
 }
 
 TEST(PrintJobRun, FontDownloadSendsTheFileWholeBetweenItsCommands) {
-  RunResult empty = RunKirv(PrintButton() + PrintChoice(2) + "wait 500\n" + PrintChoice(4),
+  RunResult empty = RunKirv(PrintButton() + PrintChoice(kDownloadFont) + "wait 500\n" + PrintChoice(kPrintCancel),
                             {{"cour07f0.sfl", ""}});
   ASSERT_EQ(empty.exitCode, 0) << empty.err;
   EXPECT_EQ(Commands(Sent(empty)), (std::vector<std::string>{"*c1060D", "*c1060D", "*c5F"}));
@@ -231,8 +225,8 @@ TEST(PrintJobRun, FontDownloadSendsTheFileWholeBetweenItsCommands) {
   if (sent.size() >= 5 && sent.compare(sent.size() - 5, 5, "\x1b&l0O") == 0) sent.resize(sent.size() - 5);
   EXPECT_TRUE(sent == once + once) << sent.size() << " bytes";
 
-  RunResult large = RunKirv(PrintButton() + PrintChoice(2) + "wait 800\n" + Snap("large.png") + Click(320, 240) +
-                                "wait 300\n" + PrintChoice(4),
+  RunResult large = RunKirv(PrintButton() + PrintChoice(kDownloadFont) + "wait 800\n" + Snap("large.png") + Click(kAnywhere) +
+                                "wait 300\n" + PrintChoice(kPrintCancel),
                             {{"cour07f0.sfl", font + "x"}});
   ASSERT_EQ(large.exitCode, 0) << large.err;
   EXPECT_TRUE(MessageBoxShown(Shot(large, "large.png")));
@@ -242,8 +236,8 @@ TEST(PrintJobRun, FontDownloadSendsTheFileWholeBetweenItsCommands) {
 TEST(PrintJobRun, WithoutAFontFileDownloadDoesNothingAndTheMenuComesBack) {
   std::shared_ptr<editor_run::OwnDirectory> own = MakeWorkspace({});
   std::filesystem::remove(std::filesystem::path(own->path) / "cour07f0.sfl");
-  RunResult run = RunKirv(PrintButton() + "move 295 214\nwait 300\n" + Snap("before.png") + PrintChoice(2) +
-                              "move 295 214\nwait 300\n" + Snap("after.png") + PrintChoice(4),
+  RunResult run = RunKirv(PrintButton() + MoveTo(MenuGap(kPrintMenu, 1)) + "wait 300\n" + Snap("before.png") + PrintChoice(kDownloadFont) +
+                              MoveTo(MenuGap(kPrintMenu, 1)) + "wait 300\n" + Snap("after.png") + PrintChoice(kPrintCancel),
                           {}, {}, own->path);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(Sent(run).empty());
@@ -253,7 +247,7 @@ TEST(PrintJobRun, WithoutAFontFileDownloadDoesNothingAndTheMenuComesBack) {
 }
 
 TEST(PrintJobRun, ShippedFontDownloadsAndTheMenuClosesOnARightPress) {
-  RunResult run = RunKirv(PrintButton() + PrintChoice(2) + "wait 1500\n" + Click(295, 204, "right"));
+  RunResult run = RunKirv(PrintButton() + PrintChoice(kDownloadFont) + "wait 1500\n" + Click(MenuRow(kPrintMenu, kPrintDrawing), "right"));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::string font = ReadWholeFile(DistPath("cour07f0.sfl"));
   std::vector<PclItem> sent = Sent(run);
@@ -265,7 +259,7 @@ TEST(PrintJobRun, ShippedFontDownloadsAndTheMenuClosesOnARightPress) {
 // The png: printer: a symbol prints as the screen shows it, three dots to a
 // pixel, the screen's (0, 0) at dot (630, 330).
 void ExpectPrintIsTheScreen(const std::string& drawing, int reach = 1) {
-  RunResult run = RunKirv(Load() + "move 600 10\nwait 300\n" + Snap("screen.png") + PrintButton() + PrintChoice(1) + "wait 1000\n" + Yes(),
+  RunResult run = RunKirv(Load() + MoveTo(kBarRest) + "wait 300\n" + Snap("screen.png") + PrintButton() + PrintChoice(kPrintDrawing) + "wait 1000\n" + Yes(),
                           {{"AMP.krv", drawing}}, {{"KIRV_PRINTER", "png:page-%02d.png"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   PngImage screen = Shot(run, "screen.png");
@@ -342,8 +336,8 @@ TEST(PrintJobRun, EveryOrientationPrintsAsTheScreenShowsIt) {
 namespace {
 
 TEST(PrintJobRun, PdfPrinterWritesOnePagePerPrintedPageWhenTheEditorEnds) {
-  RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(1) + "wait 1000\n" + Yes() + PrintButton() +
-                              PrintChoice(1) + "wait 1000\n" + Yes(),
+  RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(kPrintDrawing) + "wait 1000\n" + Yes() + PrintButton() +
+                              PrintChoice(kPrintDrawing) + "wait 1000\n" + Yes(),
                           {{"AMP.krv", Lines({"RES      R 100 200", "T  40 100 HI          "})}},
                           {{"KIRV_PRINTER", "pdf:drawing.pdf"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -358,8 +352,8 @@ TEST(PrintJobRun, PdfPrinterWritesOnePagePerPrintedPageWhenTheEditorEnds) {
 }
 
 TEST(PrintJobRun, PngPrinterThatCannotWriteItsPageIsReportedAndTheEditorGoesOn) {
-  RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(1) + "wait 1000\n" + Yes() + "wait 500\n" +
-                              Snap("problem.png") + Click(320, 240) + "wait 300\n",
+  RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(kPrintDrawing) + "wait 1000\n" + Yes() + "wait 500\n" +
+                              Snap("problem.png") + Click(kAnywhere) + "wait 300\n",
                           {{"AMP.krv", Lines({"T  40 100 HI          "})}},
                           {{"KIRV_PRINTER", "png:no-such-directory/page-%02d.png"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;

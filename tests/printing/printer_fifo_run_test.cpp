@@ -12,19 +12,14 @@
 #include <string>
 #include <thread>
 
-#include "tests/editor_files/editor_run.h"
+#include "tests/support/editor_harness.h"
 #include "tests/support/program_runner.h"
 
 namespace {
 
 using namespace editor_run;
 
-std::string Load() { return FileMenu(kLoad) + ChooserRow(2) + ChooserRow(2); }
-std::string Print() { return Click(430, 15) + MenuChoice(270, 160, 1) + "wait 3000\n"; }
-std::string Yes() { return MenuChoice(270, 170, 1); }
-std::string Dismiss() { return Click(320, 240) + "wait 300\n"; }
-std::string Info() { return InfoButton() + Snap("info.png") + Dismiss(); }
-std::string Quit() { return QuitButton() + Yes() + "wait 500\n"; }
+std::string Print() { return PrintButton() + PrintChoice(kPrintDrawing) + "wait 3000\n"; }
 
 // Forty of the largest symbol: far more printing than a pipe holds.
 std::string BigDrawing() {

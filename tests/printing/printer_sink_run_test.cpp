@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/editor_files/editor_run.h"
+#include "tests/support/editor_harness.h"
 #include "tests/support/paths.h"
 #include "tests/support/png_image.h"
 #include "tests/support/program_runner.h"
@@ -24,19 +24,11 @@ std::string Lines(const std::vector<std::string>& lines) {
   return s;
 }
 
-std::string Load() { return FileMenu(kLoad) + ChooserRow(2) + ChooserRow(2); }
-std::string PrintButton() { return Click(430, 15); }
-std::string PrintChoice(int k) { return MenuChoice(270, 160, k); }
-std::string Yes() { return MenuChoice(270, 170, 1); }
-std::string Dismiss() { return Click(320, 240) + "wait 300\n"; }
-std::string Quit() { return QuitButton() + Yes() + "wait 500\n"; }
-
 const std::string kDrawing = Lines({"T  40 100 HI          "});
 // What printing kDrawing sends, the eject included.
 const std::string kJob = "\x1b" "E\x1b&l1O\x1b*t300R\x1b(8U\x1b(s0p16.66h8.5v0s0b0T\x1b(1060X\x1b*p754X\x1b*p663YHI\x1b" "E";
 
 // The Info panel's element count: the drawing is still the loaded one.
-std::string Info() { return InfoButton() + Snap("info.png") + Dismiss(); }
 void ExpectDrawingKept(const RunResult& run) { EXPECT_TEXT(Shot(run, "info.png"), 365, 245, "1", kYellow); }
 
 TEST(PrinterSinkRun, APrinterThatCannotBeOpenedIsReportedWhenPrintingAndTheEditorGoesOn) {
@@ -45,8 +37,8 @@ TEST(PrinterSinkRun, APrinterThatCannotBeOpenedIsReportedWhenPrintingAndTheEdito
       {"pdf:/nonexistent/x.pdf", "No such file or directory"},
   };
   for (const auto& c : cases) {
-    RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(1) + "wait 500\n" + Snap("print.png") + Dismiss() +
-                                PrintButton() + PrintChoice(2) + "wait 500\n" + Snap("font.png") + Dismiss() + PrintChoice(4) +
+    RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(kPrintDrawing) + "wait 500\n" + Snap("print.png") + Dismiss() +
+                                PrintButton() + PrintChoice(kDownloadFont) + "wait 500\n" + Snap("font.png") + Dismiss() + PrintChoice(kPrintCancel) +
                                 "wait 300\n" + Info() + Quit(),
                             {{"AMP.krv", kDrawing}}, {{"KIRV_PRINTER", c.setting}});
     EXPECT_EQ(run.exitCode, 0) << c.setting << run.out << run.err;
@@ -63,7 +55,7 @@ TEST(PrinterSinkRun, TheDefaultCaptureFileInAReadOnlyStartDirectory) {
   const std::string outside = made->path + ".out";
   std::filesystem::create_directory(outside);
   ASSERT_EQ(chmod(made->path.c_str(), 0555), 0);
-  RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(1) + "wait 500\n" + Snap("print.png") + Dismiss() +
+  RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(kPrintDrawing) + "wait 500\n" + Snap("print.png") + Dismiss() +
                               Info() + Quit(),
                           {}, {{"KIRV_TONE_LOG", outside + "/tones.log"}}, made->path);
   chmod(made->path.c_str(), 0755);
@@ -84,10 +76,10 @@ TEST(PrinterSinkRun, EveryJobIsOneRunOfThePrinterCommandAndAFailedRunIsReported)
   auto own = MakeOwnDirectory();
   const std::string jobs = own->path;
   std::string font = ReadWholeFile(DistPath("cour07f0.sfl"));
-  RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(1) + "wait 1000\n" + Yes() + "wait 300\n" +
-                              Snap("first.png") + Dismiss() + PrintButton() + PrintChoice(1) + "wait 1000\n" + Yes() +
-                              "wait 300\n" + Snap("second.png") + PrintButton() + PrintChoice(2) + "wait 1500\n" +
-                              PrintChoice(4) + "wait 300\n" + Info() + Quit(),
+  RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(kPrintDrawing) + "wait 1000\n" + Yes() + "wait 300\n" +
+                              Snap("first.png") + Dismiss() + PrintButton() + PrintChoice(kPrintDrawing) + "wait 1000\n" + Yes() +
+                              "wait 300\n" + Snap("second.png") + PrintButton() + PrintChoice(kDownloadFont) + "wait 1500\n" +
+                              PrintChoice(kPrintCancel) + "wait 300\n" + Info() + Quit(),
                           {{"AMP.krv", kDrawing}}, {{"KIRV_PRINTER", NumberedJobs(jobs)}});
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   ExpectMessage(Shot(run, "first.png"), "The printer command failed", "exit status 1");
@@ -102,7 +94,7 @@ TEST(PrinterSinkRun, EveryJobIsOneRunOfThePrinterCommandAndAFailedRunIsReported)
 
 TEST(PrinterSinkRun, PageFilesThatCannotBeWrittenAreReportedWhenTheJobEnds) {
   const std::string setting = "png:no-such-directory/page-%02d.png";
-  RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(1) + "wait 1000\n" + Yes() + "wait 300\n" +
+  RunResult run = RunKirv(Load() + PrintButton() + PrintChoice(kPrintDrawing) + "wait 1000\n" + Yes() + "wait 300\n" +
                               Snap("pages.png") + Dismiss() + Info() + Quit(),
                           {{"AMP.krv", kDrawing}}, {{"KIRV_PRINTER", setting}});
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
@@ -111,8 +103,8 @@ TEST(PrinterSinkRun, PageFilesThatCannotBeWrittenAreReportedWhenTheJobEnds) {
 }
 
 TEST(PrinterSinkRun, AFontDownloadToAFailingCommandIsReported) {
-  RunResult run = RunKirv(PrintButton() + PrintChoice(2) + "wait 1500\n" + Snap("font.png") + Dismiss() +
-                              PrintChoice(4),
+  RunResult run = RunKirv(PrintButton() + PrintChoice(kDownloadFont) + "wait 1500\n" + Snap("font.png") + Dismiss() +
+                              PrintChoice(kPrintCancel),
                           {}, {{"KIRV_PRINTER", "|cat > /dev/null; exit 2"}});
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   ExpectMessage(Shot(run, "font.png"), "The printer command failed", "exit status 2");

@@ -1,6 +1,8 @@
 // Driving the real editor through a headless script and reading back what a
-// person gets: the script lines for the screen places the file dialogs use,
-// text checked cell by cell against the 8x8 font, the message box, the tones.
+// person gets. The one table of where the editor's buttons and dialogs are
+// (every test that clicks takes its places from here), the script steps
+// built on it, the runs, text checked cell by cell against the 8x8 font,
+// the message box, the tones.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -24,32 +26,110 @@
 
 namespace editor_run {
 
+// ---- Where things are: the one table ----------------------------------------------
+
+struct Place { int x, y; };
+
+// The command bar. The click ranges are fixed numbers, 46 pixels wide at a
+// pitch of 55 from x = 70 (the drawn buttons stand at a pitch of 56 from
+// 64); each place is inside its button's range.
+enum class Bar { File, Text, Undo, Line, Sym, Rot, Print, Info, Help, Quit };
+inline constexpr Place kBarButtons[] = {
+    {90, 15}, {147, 15}, {200, 15}, {257, 15}, {312, 15}, {367, 15}, {430, 15}, {475, 15}, {530, 15}, {585, 15},
+};
+constexpr Place BarButton(Bar b) { return kBarButtons[static_cast<int>(b)]; }
+inline constexpr Place kBarGap{120, 15};           // between File and Text: no button's range
+inline constexpr Place kBarRest{560, 15};          // between Help and Quit: the pointer rests there for a snap
+inline constexpr Place kColourEditorPixel{0, 0};   // the top-left pixel opens the colour editor
+
+// The choice menus by their top-left corners. Choice k's square holds the
+// pointer at (x + 25, y + 30k + 14); below it, on no square, lies a gap.
+inline constexpr Place kFileMenu{60, 5};
+inline constexpr Place kConfirmBox{270, 170};   // "Quit ?", "Clear ?", "Eject ?", "Continue?"
+inline constexpr Place kQuitMenu{270, 170};     // "Save File?"
+inline constexpr Place kPrintMenu{270, 160};
+constexpr Place MenuRow(Place menu, int k) { return {menu.x + 25, menu.y + 30 * k + 14}; }
+constexpr Place MenuGap(Place menu, int k) { return {menu.x + 25, menu.y + 30 * k + 26}; }
+enum FileChoice { kLoad = 1, kSave = 2, kClear = 3, kCancel = 4 };
+enum ConfirmChoice { kYes = 1, kNo = 2 };
+enum QuitChoice { kSaveAndQuit = 1, kQuitWithoutSaving = 2, kDoNotQuit = 3 };
+enum PrintChoice { kPrintDrawing = 1, kDownloadFont = 2, kPrintSymbols = 3, kPrintCancel = 4 };
+
+// A panel that waits for any key or click (the message box, Info, a help
+// topic, the element listing) is clicked here.
+inline constexpr Place kAnywhere{320, 240};
+
+// The symbol picker: cell n of a page (0..79, ten a row), its page buttons,
+// and the corner whose right click lists the drawing's records.
+constexpr Place PickerCell(int n) { return {60 * (n % 10) + 30, 60 * (n / 10) + 30}; }
+inline constexpr Place kPickerPreviousPage{620, 300};
+inline constexpr Place kPickerNextPage{620, 400};
+inline constexpr Place kPickerListingCorner{628, 0};
+
+// The rotation dialog: the centre of an orientation's cell, R r / U u /
+// L l / D d row by row.
+constexpr Place RotationCell(char o) {
+  const std::string_view order = "RrUuLlDd";
+  const int i = static_cast<int>(order.find(o));
+  return {i % 2 == 0 ? 258 : 348, 128 + 85 * (i / 2)};
+}
+
+// The file chooser: row r of its list (1..26) and its buttons.
+constexpr int RowY(int r) { return 55 + 15 * r; }
+constexpr Place ChooserRowPlace(int r) { return {300, RowY(r)}; }
+inline constexpr Place kChooserDrive{465, 175};
+inline constexpr Place kChooserUp{465, 238};
+inline constexpr Place kChooserDown{465, 298};
+inline constexpr Place kChooserCancel{465, 362};
+inline constexpr Place kChooserAside{440, 440};   // beside the list, below the buttons
+
+// The help viewer's main menu: a topic is chosen by the pointer's y (its
+// click ranges run from 80 to 360); a click anywhere else on a page.
+constexpr Place HelpMenuAt(int y) { return {300, y}; }
+inline constexpr Place kHelpAnywhere{300, 200};
+
 // ---- Script lines ---------------------------------------------------------------
+
+inline std::string At(Place p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+// The bare script commands at a place.
+inline std::string MoveTo(Place p) { return "move " + At(p) + "\n"; }
+inline std::string PressAt(Place p, const char* button = "left") {
+  return "click " + std::string(button) + " " + At(p) + "\n";
+}
 
 // The pointer goes there first and rests, so a loop that follows it sees the
 // move before the press.
-inline std::string Click(int x, int y, const char* button = "left") {
-  std::string at = std::to_string(x) + " " + std::to_string(y);
-  return "move " + at + "\nwait 200\nclick " + button + " " + at + "\nwait 300\n";
+inline std::string Click(Place p, const char* button = "left") {
+  return MoveTo(p) + "wait 200\n" + PressAt(p, button) + "wait 300\n";
 }
+inline std::string Click(int x, int y, const char* button = "left") { return Click(Place{x, y}, button); }
 inline std::string Snap(const std::string& name) { return "snap " + name + "\n"; }
 
-// Command bar buttons (their click ranges start at x = 70, 55 apart).
-inline std::string FileButton() { return Click(90, 15); }
-inline std::string TextButton() { return Click(147, 15); }
-inline std::string UndoButton() { return Click(200, 15); }
-inline std::string HelpButton() { return Click(530, 15); }
-inline std::string QuitButton() { return Click(585, 15); }
-inline std::string InfoButton() { return Click(475, 15); }
-inline std::string ColourEditorPixel() { return Click(0, 0); }
+inline std::string Press(Bar b, const char* button = "left") { return Click(BarButton(b), button); }
+inline std::string FileButton() { return Press(Bar::File); }
+inline std::string TextButton() { return Press(Bar::Text); }
+inline std::string UndoButton() { return Press(Bar::Undo); }
+inline std::string LineButton(const char* button = "left") { return Press(Bar::Line, button); }
+inline std::string SymButton() { return Press(Bar::Sym); }
+inline std::string PrintButton() { return Press(Bar::Print); }
+inline std::string InfoButton() { return Press(Bar::Info); }
+inline std::string HelpButton() { return Press(Bar::Help); }
+inline std::string QuitButton() { return Press(Bar::Quit); }
+inline std::string ColourEditorPixel() { return Click(kColourEditorPixel); }
 
-// A choice of a menu whose top-left corner is (x, y); the pointer is held in
-// the column of the button squares.
-inline std::string MenuChoice(int x, int y, int k) { return Click(x + 25, y + 30 * k + 14); }
-enum FileChoice { kLoad = 1, kSave = 2, kClear = 3, kCancel = 4 };
-inline std::string FileMenu(int choice) { return FileButton() + MenuChoice(60, 5, choice); }
+inline std::string MenuChoice(Place menu, int k) { return Click(MenuRow(menu, k)); }
+inline std::string FileMenu(int choice) { return FileButton() + MenuChoice(kFileMenu, choice); }
+inline std::string Yes() { return MenuChoice(kConfirmBox, kYes); }
+inline std::string No() { return MenuChoice(kConfirmBox, kNo); }
 // "Quit ?" Yes, then the Quit menu's choice k.
-inline std::string QuitThrough(int k) { return QuitButton() + MenuChoice(270, 170, 1) + MenuChoice(270, 170, k); }
+inline std::string QuitThrough(int k) { return QuitButton() + Yes() + MenuChoice(kQuitMenu, k); }
+// Quit of a drawing without changes: "Quit ?" Yes, and time to end.
+inline std::string Quit() { return QuitButton() + Yes() + "wait 500\n"; }
+inline std::string PrintChoice(int k) { return MenuChoice(kPrintMenu, k); }
+// A message box (or any panel that waits) taken away, and time to go on.
+inline std::string Dismiss() { return Click(kAnywhere) + "wait 300\n"; }
+// The Info panel snapped as info.png, then taken away.
+inline std::string Info() { return InfoButton() + Snap("info.png") + Dismiss(); }
 
 // Keys into the prompt: `erase` backspaces, the text, Enter, then time for
 // the prompt to take them all (each key costs a cursor blink or a beep).
@@ -67,12 +147,13 @@ inline std::string PlaceText(const std::string& text, int x, int y) {
 }
 
 // File chooser: row r of the list, and its buttons.
-inline int RowY(int r) { return 55 + 15 * r; }
-inline std::string ChooserRow(int r) { return Click(300, RowY(r)); }
-inline std::string DriveButton() { return Click(465, 175); }
-inline std::string UpArrow() { return Click(465, 238); }
-inline std::string DownArrow() { return Click(465, 298); }
-inline std::string CancelButton() { return Click(465, 362); }
+inline std::string ChooserRow(int r) { return Click(ChooserRowPlace(r)); }
+inline std::string DriveButton() { return Click(kChooserDrive); }
+inline std::string UpArrow() { return Click(kChooserUp); }
+inline std::string DownArrow() { return Click(kChooserDown); }
+inline std::string CancelButton() { return Click(kChooserCancel); }
+// The first file of the start directory (row 1 is its parent) opened.
+inline std::string Load() { return FileMenu(kLoad) + ChooserRow(2) + ChooserRow(2); }
 
 // ---- Runs -------------------------------------------------------------------------
 
