@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/schematic/element_records.h"
+#include "editor/model/records.h"
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
 #include "editor/ui/pointer.h"

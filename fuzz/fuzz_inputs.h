@@ -19,14 +19,16 @@
 #include "common/file_utils.h"
 #include "common/text_utils.h"
 #include "editor/files/colour_settings.h"
-#include "editor/files/schematic_file.h"
+#include "editor/model/records.h"
+#include "editor/model/schematic_file.h"
+#include "editor/model/symbol_file.h"
+#include "editor/model/symbol_library.h"
 #include "editor/printing/print_job.h"
 #include "editor/printing/printer.h"
 #include "editor/printing/symbol_raster.h"
-#include "editor/schematic/element_records.h"
-#include "editor/schematic/outline.h"
+#include "editor/render/outline.h"
+#include "editor/render/schematic_drawing.h"
 #include "editor/schematic/schematic.h"
-#include "editor/schematic/symbol_library.h"
 #include "editor/ui/pointer.h"
 #include "platform/files/dos_files.h"
 #include "platform/graphics/graphics.h"
@@ -72,7 +74,7 @@ inline void FreshEditorState() {
   ResetInputState();
   ResetPointerState();
   ResetSchematicState();
-  ResetColourRoles();
+  ResetColourSettings();
   static OutlineTable table;
   outlineTable = &table;
   ResetSymbolLibrary();
@@ -166,17 +168,24 @@ inline bool TextLinesInput(const uint8_t* data, size_t size) {
 // index follows, then the symbol file of the index's first name. Every
 // symbol that loads is drawn in all eight orientations.
 inline bool SymbolLibraryInput(const uint8_t* data, size_t size) {
-  EmptyScratch();
+  ScratchDirectory();
   FreshEditorState();
   if (size < 2) return true;
   const size_t indexLength = std::min(size - 2, size_t(data[0] | data[1] << 8));
   const uint8_t* split = data + 2 + indexLength;
   const uint8_t* end = data + size;
-  DosWriteFile("sym_scr.idx", std::vector<uint8_t>(data + 2, split));
-  if (!LoadSymbolIndex().message.empty()) return true;
-  DosWriteFile(SymbolNameOf(1).Str() + ".scr", std::vector<uint8_t>(split, end));
+  if (!ParseSymbolIndex(std::vector<uint8_t>(data + 2, split), symbolIndex).message.empty()) return true;
+  // The symbol file is the first name's; a name that is not that file's
+  // (names match without regard to case) has none and stops the load.
+  const std::vector<uint8_t> symbolFile(split, end);
+  const std::string firstFile = UpperCase(Text(SymbolNameOf(1).View())).Str();
   int16_t loaded = 0;
-  while (loaded < symbolIndex.count && LoadSymbolOutline(int16_t(loaded + 1)).message.empty()) ++loaded;
+  while (loaded < symbolIndex.count) {
+    const int16_t k = int16_t(loaded + 1);
+    if (UpperCase(Text(SymbolNameOf(k).View())).Str() != firstFile) break;
+    if (!ParseSymbolOutline(symbolFile, symbolIndex, k, *outlineTable).message.empty()) break;
+    ++loaded;
+  }
   if (outlineTable->total > kOutlineSlots) return false;
   static const int kPlaces[][2] = {{-99, -99}, {300, 200}, {630, 470}};
   for (int16_t k = 1; k <= loaded; ++k)
@@ -201,51 +210,49 @@ inline void WriteFixedLibrary() {
   write("GND.scr", "08 08\r\nC  0  0  8\r\nL -8  0  8  0\r\nF  2  2\r\n");
 }
 
-inline bool LoadFixedLibrary() { return LoadSymbolLibrary().message.empty(); }
+// The fixed library read from its texts, as the start-up reads the files.
+inline bool LoadFixedLibrary() {
+  static const char* const kFiles[] = {
+      "05 10\r\nL  0 -10  0 -6\r\nL -3 -6  3 -6\r\nL -3  6  3  6\r\nL  0  6  0 10\r\n",
+      "06 06\r\nA  0  0  0 18006\r\nL -6  0  6  0\r\nC  3  3  2\r\n",
+      "08 08\r\nC  0  0  8\r\nL -8  0  8  0\r\nF  2  2\r\n",
+  };
+  auto bytes = [](std::string_view text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+  if (!ParseSymbolIndex(bytes("0001RES\r\n0002CAP\r\n0003GND\r\n"), symbolIndex).message.empty()) return false;
+  outlineTable->total = 0;
+  for (int16_t k = 1; k <= 3; ++k)
+    if (!ParseSymbolOutline(bytes(kFiles[k - 1]), symbolIndex, k, *outlineTable).message.empty()) return false;
+  return true;
+}
 
 inline std::vector<uint8_t> Framebuffer() {
   const uint8_t* fb = FramebufferData();
   return std::vector<uint8_t>(fb, fb + kScreenWidth * kScreenHeight);
 }
 
-// Whether Load would take "FUZZ.KRV" (at most 500 lines, every symbol in
-// the library); `count` gets its lines. False for a file Load refuses,
-// which it answers with a message box that waits for a person.
-inline bool LoadWouldTake(int& count) {
-  static Element lines[kMaxElements];
-  bool truncated = false;
-  if (ReadTextLines("FUZZ.KRV", 22, lines, kMaxElements, count, truncated) != 0 || truncated) return false;
-  for (int i = 0; i < count; ++i) {
-    if (ElementKind(lines[i]) != ElementKindValue::Symbol) continue;
-    bool known = false;
-    for (int16_t k = 1; k <= symbolIndex.count; ++k) known = known || SymbolNameOf(k) == RecordSymbolName(lines[i]);
-    if (!known) return false;
-  }
-  return true;
-}
-
-// The file is loaded as File/Load does; the saved bytes, loaded again,
-// must give the same records and the same picture.
-inline bool SchematicInput(const uint8_t* data, size_t size) {
-  EmptyScratch();
-  FreshEditorState();
-  WriteFixedLibrary();
-  if (!LoadFixedLibrary()) return false;
-  DosWriteFile("FUZZ.KRV", Bytes(data, size));
-  int count = 0;
-  if (!LoadWouldTake(count)) return true;
-  if (!LoadSchematic("FUZZ.KRV") || schematic.count != count) return false;
+// The drawing as the redraw shows it; false when it stopped at a symbol
+// that the library lacks, which a loaded drawing never places.
+inline bool Redrawn(std::vector<uint8_t>& picture) {
   // The redraw clears the drawing area only; a symbol reaching into the
   // bar above would leave its marks there for the next redraw to fill around.
   ClearScreen(0);
-  RedrawSchematic();
-  const std::vector<uint8_t> picture = Framebuffer();
-  const std::vector<uint8_t> saved = SchematicFileBytes();
-  DosWriteFile("AGAIN.KRV", saved);
-  if (!LoadSchematic("AGAIN.KRV")) return false;
-  ClearScreen(0);
-  RedrawSchematic();
-  return SchematicFileBytes() == saved && Framebuffer() == picture;
+  const bool complete = DrawSchematic().complete;
+  picture = Framebuffer();
+  return complete;
+}
+
+// The file is read as File/Load reads it; the saved bytes, read again,
+// must give the same records and the same picture.
+inline bool SchematicInput(const uint8_t* data, size_t size) {
+  ScratchDirectory();
+  FreshEditorState();
+  if (!LoadFixedLibrary()) return false;
+  if (!ReadSchematicFile(Bytes(data, size), symbolIndex, schematic).ok) return true;   // Load refuses it
+  std::vector<uint8_t> picture, again;
+  if (!Redrawn(picture)) return false;
+  const std::vector<uint8_t> saved = SchematicFileBytes(schematic);
+  if (!ReadSchematicFile(saved, symbolIndex, schematic).ok || !Redrawn(again)) return false;
+  return SchematicFileBytes(schematic) == saved && again == picture;
 }
 
 // ---- 6. The colour settings file ---------------------------------------------------------
@@ -253,7 +260,7 @@ inline bool ColourConfigInput(const uint8_t* data, size_t size) {
   EmptyScratch();
   FreshEditorState();
   DosWriteFile("kirv.cfg", Bytes(data, size));
-  ApplyColourConfig(true);
+  ApplyColourConfig();
   for (int reg = 0; reg < 256; ++reg) {
     int r, g, b;
     GetDacRegister(reg, r, g, b);
@@ -282,28 +289,21 @@ inline bool PrinterToNowhere() {
 inline bool SymbolRasterInput(const uint8_t* data, size_t size) {
   const bool printer = PrinterToNowhere();
   if (!printer || size < 1) return printer;
-  EmptyScratch();
+  ScratchDirectory();
   FreshEditorState();
   ClearPrinterFailure();
-  auto write = [](const std::string& name, const std::string& text) {
-    DosWriteFile(name, std::vector<uint8_t>(text.begin(), text.end()));
-  };
-  write("sym_scr.idx", "0001RES\r\n0002CAP\r\n0003GND\r\n");
-  write("RES.scr", "16  4\r\nL-16  0 16  0\r\n");
-  write("CAP.scr", "12  8\r\nL-12  0 12  0\r\n");
-  write("GND.scr", " 8  8\r\nC  0  0  8\r\n");
-  if (!LoadFixedLibrary()) return false;
-  static const char* const kNames[] = {"RES", "CAP", "GND"};
-  const std::string name = kNames[data[0] % 3];
-  DosWriteFile(name + ".ptr", Bytes(data + 1, size - 1));
-  for (int job = 0; job < 2; ++job) {   // read afresh, then kept by a print job
-    if (job == 1) StartRasterJob();
-    for (const char o : std::string_view("RULDruld")) {
-      std::string problem;
-      PrintSymbolRaster(300, 200, name, o, problem);
-    }
+  auto bytes = [](std::string_view text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+  static const char* const kFiles[] = {"16  4\r\nL-16  0 16  0\r\n", "12  8\r\nL-12  0 12  0\r\n",
+                                       " 8  8\r\nC  0  0  8\r\n"};
+  if (!ParseSymbolIndex(bytes("0001RES\r\n0002CAP\r\n0003GND\r\n"), symbolIndex).message.empty()) return false;
+  for (int16_t k = 1; k <= 3; ++k)
+    if (!ParseSymbolOutline(bytes(kFiles[k - 1]), symbolIndex, k, *outlineTable).message.empty()) return false;
+  const int16_t k = int16_t(1 + data[0] % 3);
+  const std::vector<uint8_t> raster = Bytes(data + 1, size - 1);
+  for (const char o : std::string_view("RULDruld")) {
+    std::string problem;
+    PrintRasterBytes(300, 200, k, raster, SymbolNameOf(k).Str() + ".ptr", o, problem);
   }
-  EndRasterJob();
   return true;
 }
 
@@ -331,7 +331,15 @@ inline bool RasterBuilderInput(const uint8_t* data, size_t size) {
   }
   std::vector<DosDirEntry> raster;
   DosFindAll(name + ".ptr", kAttrReadOnly | kAttrHidden | kAttrSystem, raster);
-  if (raster.empty() || !LoadFixedLibrary()) return true;
+  if (raster.empty()) return true;
+  // The editor reads the same index and symbol file; every entry must name
+  // that one file (names match without regard to case) for its library to load.
+  if (!ParseSymbolIndex(std::vector<uint8_t>(data + 2, split), symbolIndex).message.empty()) return true;
+  const std::vector<uint8_t> symbolFile(split, data + size);
+  for (int16_t k = 1; k <= symbolIndex.count; ++k) {
+    if (UpperCase(Text(SymbolNameOf(k).View())).Str() != UpperCase(Text(name)).Str()) return true;
+    if (!ParseSymbolOutline(symbolFile, symbolIndex, k, *outlineTable).message.empty()) return true;
+  }
   int halfWidth = 0, halfHeight = 0;
   SymbolHalves(PrintableSymbol(name), halfWidth, halfHeight);
   if (halfWidth > 29 || halfHeight > 30) return true;   // too big for the printer's matrix: the print says so
@@ -381,18 +389,8 @@ inline std::vector<uint8_t> PrintLoadedDrawing() {
   PrinterToNowhere();
   StartRasterJob();
   for (int i = 1; i <= schematic.count; ++i) {
-    const Element& e = schematic.elements[i];
-    const Text t(e.View());
-    if (e.Column(2) == ' ' && e.Column(1) == 'T') {
-      PrintTextElement(e);
-    } else if (e.Column(2) == ' ' && (e.Column(1) == 'H' || e.Column(1) == 'V')) {
-      PrintLineElement(e);
-    } else if (ElementKind(e) == ElementKindValue::Symbol) {
-      std::string problem;
-      const Text name = StripChar('A', ' ', Text(e.View().substr(0, 8)));
-      PrintSymbolRaster(int16_t(ReadNumberField(t, 12, 3) + 210), int16_t(ReadNumberField(t, 16, 3) + 110),
-                        name.View(), e.Column(10), problem);
-    }
+    std::string problem;
+    PrintElement(schematic.elements[i], problem);
   }
   EndRasterJob();
   std::vector<uint8_t> bytes;
@@ -403,11 +401,12 @@ inline std::vector<uint8_t> PrintLoadedDrawing() {
 inline bool PrintInput(const uint8_t* data, size_t size) {
   EmptyScratch();
   FreshEditorState();
-  WriteFixedLibrary();
-  // The rasters are made once; later inputs get copies of the files.
+  // The rasters are made once, by SYMRAST from the library's files; later
+  // inputs get copies of the raster files, which the print job reads.
   static std::vector<std::vector<uint8_t>> rasters;
   static const char* const kNames[] = {"RES", "CAP", "GND"};
   if (rasters.empty()) {
+    WriteFixedLibrary();
     if (ReadRasterIndex() != 0) return false;
     for (int k = 1; k <= rasterIndex.count; ++k) {
       std::string problem;
@@ -421,14 +420,11 @@ inline bool PrintInput(const uint8_t* data, size_t size) {
   }
   for (int i = 0; i < 3; ++i) DosWriteFile(std::string(kNames[i]) + ".ptr", rasters[size_t(i)]);
   if (!LoadFixedLibrary()) return false;
-  DosWriteFile("FUZZ.KRV", Bytes(data, size));
-  int count = 0;
-  if (!LoadWouldTake(count)) return true;
-  if (!LoadSchematic("FUZZ.KRV")) return false;
+  if (!ReadSchematicFile(Bytes(data, size), symbolIndex, schematic).ok) return true;   // Load refuses it
   const std::vector<uint8_t> printed = PrintLoadedDrawing();
   for (int i = 1; i <= schematic.count; ++i) {
     Element& e = schematic.elements[i];
-    if (e.Column(1) != 'T' || e.Column(2) != ' ') continue;
+    if (ElementKind(e) != ElementKindValue::Text) continue;
     for (int c = 11; c <= e.Length(); ++c) e.chars[c - 1] = ' ';
   }
   const std::vector<uint8_t> blanked = PrintLoadedDrawing();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "common/short_string.h"
+#include "editor/model/raster_file.h"
 
 constexpr int kRasterIndexCapacity = 400;
 constexpr int kSymbolLinesCapacity = 1999;
@@ -28,10 +29,8 @@ ShortString<15> RasterSymbolName(int k);
 // skipped (returns 0).
 int RasterizeSymbol(int k, std::string& problem);
 
-// The raster file's geometry for halfWidth W and halfHeight H.
-struct RasterGeometry { int left, right, top, bottom, lines, bytesPerLine; };
-RasterGeometry RasterGeometryFor(int halfWidth, int halfHeight);
-// Samples the framebuffer into the file's bytes: L lines of B bytes + CR LF.
+// Samples the framebuffer in the box of RasterGeometryFor (editor/model/
+// raster_file.h) into the file's bytes: L lines of B bytes + CR LF.
 std::vector<uint8_t> SampleRaster(const RasterGeometry& g);
 
 // The whole program: arguments as given on the command line (without argv[0]).

@@ -1,6 +1,6 @@
 // The raster builder's index of symbols.
 #include "common/file_utils.h"
-#include "common/text_utils.h"
+#include "editor/model/symbol_library.h"
 #include "symrast/raster_builder.h"
 
 RasterIndex rasterIndex;
@@ -18,9 +18,5 @@ int ReadRasterIndex() {
 
 ShortString<15> RasterSymbolName(int k) {
   if (k < 1 || k > rasterIndex.count) return ShortString<15>();
-  const ShortString<22>& e = rasterIndex.entries[k];
-  ShortString<15> name;
-  for (int c = 5; c <= 12 && c <= e.Length(); ++c)
-    if (e.Column(c) != ' ') name.Append(e.Column(c));
-  return name;
+  return IndexEntryName(rasterIndex.entries[k].View());
 }

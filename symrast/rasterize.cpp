@@ -3,8 +3,11 @@
 #include "common/clock_wait.h"
 #include "common/file_utils.h"
 #include "common/text_utils.h"
-#include "editor/schematic/outline.h"
-#include "editor/schematic/symbol_library.h"
+#include "editor/model/contracts.h"
+#include "editor/model/raster_file.h"
+#include "editor/model/symbol_file.h"
+#include "editor/model/symbol_library.h"
+#include "editor/render/outline.h"
 #include "platform/files/dos_files.h"
 #include "platform/graphics/graphics.h"
 #include "symrast/raster_builder.h"
@@ -35,32 +38,7 @@ void ShowBoxBriefly(const RasterGeometry& g) {
 
 }  // namespace
 
-RasterGeometry RasterGeometryFor(int w, int h) {
-  RasterGeometry g;
-  g.left = 199 - 3 * w;
-  g.right = 201 + 3 * w;
-  g.top = 199 - 3 * h;
-  g.bottom = 201 + 3 * h;
-  g.lines = g.right - g.left + 1;
-  g.bytesPerLine = (g.bottom - g.top) / 8 + 1;
-  return g;
-}
-
-std::vector<uint8_t> SampleRaster(const RasterGeometry& g) {
-  std::vector<uint8_t> bytes;
-  bytes.reserve(size_t(g.lines) * size_t(g.bytesPerLine + 2));
-  for (int i = 0; i < g.lines; ++i) {
-    int x = g.right - i;
-    for (int j = 0; j < g.bytesPerLine; ++j) {
-      int value = 0;
-      for (int k = 0; k < 8; ++k) value = value * 2 + (GetPixel(x, g.top + 8 * j + k) & 1);
-      bytes.push_back(static_cast<uint8_t>(value));
-    }
-    bytes.push_back(13);
-    bytes.push_back(10);
-  }
-  return bytes;
-}
+std::vector<uint8_t> SampleRaster(const RasterGeometry& g) { return RasterFileBytes(g, GetPixel); }
 
 int RasterizeSymbol(int k, std::string& problem) {
   problem.clear();
@@ -91,7 +69,7 @@ int RasterizeSymbol(int k, std::string& problem) {
   SetLineThickness(3);
   SetColour(15);
   SetFillColour(15);
-  OutlineDrawing d{200, 200, 3, 'R'};
+  OutlineDrawing d{200, 200, kDotsPerPixel, 'R'};
   for (int i = 2; i <= count; ++i)
     DrawOutlineLine(symbolLines.lines[i].chars, symbolLines.lines[i].Length(), d);
 

@@ -6,7 +6,6 @@
 #include "common/short_string.h"
 
 extern ShortString<255> SchematicName;   // "None" until named
-void ResetSchematicFile();                // the name as at program start
 void FileMenu();
 // True when the drawing was written (or there was nothing to write).
 bool SaveSchematic();
@@ -14,5 +13,3 @@ bool SaveSchematic();
 bool LoadSchematic(const std::string& dosPath);
 void ClearSchematic();
 void QuitMenu();
-// The file's bytes for the drawing as it stands.
-std::vector<uint8_t> SchematicFileBytes();

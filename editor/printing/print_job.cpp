@@ -1,15 +1,19 @@
 // The print job. A screen pixel is 3 dots and the drawing moves 210 pixels
-// right and 110 down, so the screen's (0, 0) lands at dot (630, 330); texts
-// and lines add their own small corrections, symbols theirs in the raster.
+// right and 110 down, so the screen's (0, 0) lands at dot (630, 330)
+// (editor/model/contracts.h); texts and lines add their own small
+// corrections, symbols theirs in the raster.
 #include "editor/printing/print_job.h"
 
 #include <cstring>
 #include <string>
 
 #include "common/text_utils.h"
+#include "editor/model/contracts.h"
+#include "editor/model/records.h"
+#include "editor/model/schematic_table.h"
+#include "editor/model/symbol_library.h"
 #include "editor/printing/printer.h"
 #include "editor/printing/symbol_raster.h"
-#include "editor/schematic/symbol_library.h"
 #include "editor/ui/dialogs.h"
 #include "editor/ui/pointer.h"
 #include "platform/graphics/graphics.h"
@@ -21,15 +25,9 @@ constexpr int kCataloguePage = 108;   // 12 cells across, 9 rows
 
 int16_t S16(int v) { return static_cast<int16_t>(v); }
 
-int16_t Field(const Element& e, int column, int width) { return ReadNumberField(Text(e.View()), column, width); }
-
-// Columns first.. first+width-1 (1-based) of a record, as far as it reaches.
-Text Columns(const Element& e, int first, int width) {
-  std::string_view v = e.View();
-  size_t start = static_cast<size_t>(first - 1);
-  if (start >= v.size()) return Text();
-  return Text(v.substr(start, static_cast<size_t>(width)));
-}
+// The dot on the page of a screen pixel.
+int PageX(int x) { return kDotsPerPixel * (x + kPageShiftX); }
+int PageY(int y) { return kDotsPerPixel * (y + kPageShiftY); }
 
 void DrawPrintProgressBox() {
   DrawProgressBox(180, 109);
@@ -49,29 +47,12 @@ std::string WriteProblem() {
   return "Cannot write to the printer: " + std::string(std::strerror(printerDevice.errorCode));
 }
 
-bool IsTextRecord(const Element& e) { return e.Column(1) == 'T' && e.Column(2) == ' '; }
-bool IsLineRecord(const Element& e) { return (e.Column(1) == 'H' || e.Column(1) == 'V') && e.Column(2) == ' '; }
-
-bool PrintSymbolElement(const Element& e, std::string& problem) {
-  Text name = StripChar('A', ' ', Columns(e, 1, 8));
-  char o = e.Column(10);
-  int16_t x = Field(e, 12, 3), y = Field(e, 16, 3);
-  return PrintSymbolRaster(S16(x + 210), S16(y + 110), name.View(), o, problem);
-}
-
 bool PrintDrawing(std::string& problem) {
   int16_t i = 1;
   uint8_t lastKey = 0;
   do {
     FillProgressBar(i, schematic.count);
-    const Element& e = schematic.elements[i];
-    if (IsTextRecord(e)) {
-      PrintTextElement(e);
-    } else if (IsLineRecord(e)) {
-      PrintLineElement(e);
-    } else if (e.Column(1) != ' ' && !e.Empty()) {
-      if (!PrintSymbolElement(e, problem)) return false;
-    }
+    if (!PrintElement(schematic.elements[i], problem)) return false;
     if (PrinterFailed()) {
       problem = WriteProblem();
       return false;
@@ -124,22 +105,36 @@ bool PrintCatalogue(std::string& problem) {
 }  // namespace
 
 void PrintTextElement(const Element& e) {
-  int16_t x = Field(e, 2, 4), y = Field(e, 6, 4);
+  const ElementFields f = DecodeElement(e);
+  int cornerX, cornerY;
+  TextCorner(f, cornerX, cornerY);
   // A text read from a file cannot carry printer commands: control bytes
   // print as spaces.
-  std::string text(StripChar('R', ' ', Columns(e, 11, 12)).View());
+  std::string text(f.text.View());
   for (char& c : text) {
     unsigned char u = static_cast<unsigned char>(c);
     if (u < 32 || u == 127) c = ' ';
   }
-  PrintTextAt(S16(3 * x + 4 + 630), S16(3 * y + 33 + 330), text);
+  PrintTextAt(S16(PageX(cornerX) - kTextCursorLeft), S16(PageY(cornerY) + kTextCursorDown), text);
 }
 
 void PrintLineElement(const Element& e) {
-  int16_t x = Field(e, 2, 5), y = Field(e, 7, 4), length = Field(e, 11, 4);
-  int16_t px = S16(3 * x - 3 + 630), py = S16(3 * y + 1 + 330), d = S16(3 * length - 1);
-  if (e.Column(1) == 'H') PrintFrame(px, py, S16(px + d), py, 3);
+  const ElementFields f = DecodeElement(e);
+  int16_t px = S16(PageX(f.x) - 3), py = S16(PageY(f.y) + 1), d = S16(kDotsPerPixel * f.length - 1);
+  if (f.direction == 'H') PrintFrame(px, py, S16(px + d), py, 3);
   else PrintFrame(px, py, px, S16(py + d), 3);
+}
+
+bool PrintElement(const Element& e, std::string& problem) {
+  const ElementFields f = DecodeElement(e);
+  switch (f.kind) {
+    case ElementKindValue::Erased: return true;
+    case ElementKindValue::Text: PrintTextElement(e); return true;
+    case ElementKindValue::Line: PrintLineElement(e); return true;
+    case ElementKindValue::Symbol: break;
+  }
+  return PrintSymbolRaster(S16(f.x + kPageShiftX), S16(f.y + kPageShiftY), f.symbolName.View(), f.orientation,
+                           problem);
 }
 
 void PrintJob(std::string_view printMode) {
@@ -166,9 +161,9 @@ void PrintJob(std::string_view printMode) {
   ResetPrinter();
   SetLandscape();
   SendPrinterCommand("*t300R");
-  SendPrinterCommand("(8U");
-  SendPrinterCommand("(s0p16.66h8.5v0s0b0T");
-  SendPrinterCommand("(1060X");
+  SendPrinterCommand(kSoftFontSymbolSet);
+  SendPrinterCommand(kSoftFontPitchAndHeight);
+  SendPrinterCommand("(" + std::to_string(kSoftFontId) + "X");
   SetFillColour(9);
 
   std::string problem;

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "common/text_utils.h"
+#include "editor/model/contracts.h"
+#include "editor/model/raster_file.h"
+#include "editor/model/symbol_file.h"
+#include "editor/model/symbol_library.h"
 #include "editor/printing/printer.h"
-#include "editor/schematic/outline.h"
-#include "editor/schematic/symbol_library.h"
 #include "platform/files/dos_files.h"
 
 RasterMatrix rasterMatrix;
@@ -135,12 +137,10 @@ bool SendRows(char o, int W, int H) {
 
 }  // namespace
 
-int16_t PrintableSymbol(std::string_view name) {
-  for (int16_t k = 1; k <= symbolIndex.count; ++k) {
-    if (SymbolNameOf(k).View() == name) return k;
-  }
-  return 0;
-}
+static bool SendRaster(int16_t x, int16_t y, int16_t k, const std::vector<uint8_t>& bytes,
+                       std::string_view fileName, char o, std::string& problem);
+
+int16_t PrintableSymbol(std::string_view name) { return FindSymbolByName(name); }
 
 void SymbolHalves(int16_t k, int& halfWidth, int& halfHeight) {
   halfWidth = halfHeight = 0;
@@ -158,66 +158,66 @@ bool PrintSymbolRaster(int16_t x, int16_t y, std::string_view name, char o, std:
     problem = "The symbol " + shown + " is not in the library.";
     return false;
   }
-  int halfWidth = 0, halfHeight = 0;
-  SymbolHalves(k, halfWidth, halfHeight);
-  int top = (o == 'D' || o == 'd') ? 8 : 0;
   ClearRasterMatrix();
 
   std::string file = shown + ".ptr";
-  int B = (6 * halfHeight + 2) / 8 + 1;
   const std::vector<uint8_t>* kept = nullptr;
   for (size_t i = 0; rasterJob.active && i < rasterJob.names.size() && !kept; ++i) {
     if (rasterJob.names[i] == shown) kept = &rasterJob.files[i];
   }
-  std::vector<uint8_t> bytes;
-  if (kept) {
-    bytes = *kept;
-  } else {
-    int64_t size = 0;
-    if (!FileSize(file, size)) {
-      problem = "Cannot open the raster file " + file + ": " + std::strerror(ENOENT);
-      return false;
-    }
-    if (size > static_cast<int64_t>(kRasterMaxLines) * (kRasterMaxBytesPerLine + 2)) {
-      problem = "The raster file " + file + " does not fit the symbol.";
-      return false;
-    }
-    int error = DosReadFile(file, bytes);
-    if (error != 0) {
-      problem = "Cannot read the raster file " + file + ": " + std::strerror(error);
-      return false;
-    }
-    if (rasterJob.active) {
-      rasterJob.names.push_back(shown);
-      rasterJob.files.push_back(bytes);
-    }
+  if (kept) return SendRaster(x, y, k, *kept, file, o, problem);
+  int64_t size = 0;
+  if (!FileSize(file, size)) {
+    problem = "Cannot open the raster file " + file + ": " + std::strerror(ENOENT);
+    return false;
   }
-  int64_t size = static_cast<int64_t>(bytes.size());
-  if (B < 1 || B > kRasterMaxBytesPerLine || size % (B + 2) != 0 ||
-      size / (B + 2) > kRasterMaxLines) {
+  if (size > kRasterMaxFileBytes) {
     problem = "The raster file " + file + " does not fit the symbol.";
     return false;
   }
-  // Each line is its B bytes whatever they hold (13, 10 and 26 included),
-  // then the CR LF that ends it.
-  int L = static_cast<int>(size / (B + 2));
-  for (int line = 1; line <= L; ++line) {
-    const uint8_t* data = bytes.data() + static_cast<size_t>(line - 1) * (B + 2);
-    for (int b = 1; b <= B; ++b) {
-      for (int i = 0; i < 8; ++i) Cell(8 * (b - 1) + i + 1, top + line) = (data[b - 1] >> (7 - i)) & 1;
-    }
+  std::vector<uint8_t> bytes;
+  int error = DosReadFile(file, bytes);
+  if (error != 0) {
+    problem = "Cannot read the raster file " + file + ": " + std::strerror(error);
+    return false;
   }
-  int H = top + L, W = 8 * B;
+  if (rasterJob.active) {
+    rasterJob.names.push_back(shown);
+    rasterJob.files.push_back(bytes);
+  }
+  return SendRaster(x, y, k, bytes, file, o, problem);
+}
+
+bool PrintRasterBytes(int16_t x, int16_t y, int16_t k, const std::vector<uint8_t>& bytes,
+                      std::string_view fileName, char o, std::string& problem) {
+  ClearRasterMatrix();
+  return SendRaster(x, y, k, bytes, fileName, o, problem);
+}
+
+// The raster into the cleared matrix, then to the printer.
+static bool SendRaster(int16_t x, int16_t y, int16_t k, const std::vector<uint8_t>& bytes,
+                       std::string_view fileName, char o, std::string& problem) {
+  int halfWidth = 0, halfHeight = 0;
+  SymbolHalves(k, halfWidth, halfHeight);
+  int top = (o == 'D' || o == 'd') ? 8 : 0;
+  int L = 0;
+  const ReadStatus read = ReadRasterFile(bytes, fileName, halfHeight, top, rasterMatrix, L);
+  if (!read.ok) {
+    problem = read.line1;
+    return false;
+  }
+  int H = top + L, W = 8 * RasterBytesPerLine(halfHeight);
   if (std::strchr("RrUuLlDd", o) == nullptr || o == '\0') return true;
 
   // Cursor arithmetic in signed 16-bit numbers, as the dots are sent.
   auto s16 = [](int v) { return static_cast<int16_t>(v); };
+  const int d = kDotsPerPixel;
   int16_t cx, cy;
   switch (o) {
-    case 'R': case 'r': cx = s16(3 * (x + 2 * halfWidth) - 1); cy = s16(3 * y + 1); break;
-    case 'L': case 'l': cx = s16(3 * (x + 2 * halfWidth) - 1); cy = s16(3 * y - 4); break;
-    case 'u': case 'D': cx = s16(3 * (x + 2 * halfHeight) - 1); cy = s16(3 * y + 1); break;
-    default: cx = s16(3 * (x + 2 * halfHeight) + 4); cy = s16(3 * y + 1); break;   // U, d
+    case 'R': case 'r': cx = s16(d * (x + 2 * halfWidth) - 1); cy = s16(d * y + 1); break;
+    case 'L': case 'l': cx = s16(d * (x + 2 * halfWidth) - 1); cy = s16(d * y - 4); break;
+    case 'u': case 'D': cx = s16(d * (x + 2 * halfHeight) - 1); cy = s16(d * y + 1); break;
+    default: cx = s16(d * (x + 2 * halfHeight) + 4); cy = s16(d * y + 1); break;   // U, d
   }
   bool ok = SendPrinterCommand("*p" + IntToText(cx).Str() + "X") &&
             SendPrinterCommand("*p" + IntToText(cy).Str() + "Y") && SendPrinterCommand("*r1A") &&

@@ -6,17 +6,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+#include "editor/model/raster_file.h"
 
-constexpr int kRasterMatrixSize = 186;
-constexpr int kRasterMaxBytesPerLine = 23;
-constexpr int kRasterMaxLines = 178;
-
-// Cells (position p, line n), both 1..186; p counts bits along a file line
-// from the first byte's bit 7, n counts the file's lines (8 further down
-// for D and d).
-struct RasterMatrix {
-  uint8_t cells[kRasterMatrixSize + 1][kRasterMatrixSize + 1];   // [p][n]
-};
+// The file being printed; its lines start 8 cells further down for D and d.
 extern RasterMatrix rasterMatrix;
 void ClearRasterMatrix();
 
@@ -27,7 +20,7 @@ void StartRasterJob();
 void EndRasterJob();
 
 // The library entry of a symbol name, 0 when the library lacks it (the
-// first of two entries of one name).
+// first of two entries of one name): FindSymbolByName.
 int16_t PrintableSymbol(std::string_view name);
 // The symbol's halfWidth and halfHeight from its header line.
 void SymbolHalves(int16_t k, int& halfWidth, int& halfHeight);
@@ -39,3 +32,7 @@ void SymbolHalves(int16_t k, int& halfWidth, int& halfHeight);
 // An orientation letter outside R U L D r u l d reads the file and sends nothing.
 bool PrintSymbolRaster(int16_t x, int16_t y, std::string_view name, char orientation,
                        std::string& problem);
+// The same with the raster file's bytes given: symbol k's raster, read from
+// `bytes` as from its file `fileName`.
+bool PrintRasterBytes(int16_t x, int16_t y, int16_t k, const std::vector<uint8_t>& bytes,
+                      std::string_view fileName, char orientation, std::string& problem);

@@ -5,13 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "editor/schematic/element_records.h"
+#include "editor/model/records.h"
 #include "editor/schematic/schematic.h"
 #include "editor/ui/command_bar.h"
 #include "editor/ui/dialogs.h"
 #include "editor/ui/pointer.h"
 #include "platform/graphics/graphics.h"
-#include "common/text_utils.h"
 
 namespace {
 
@@ -242,13 +241,11 @@ void LineEraser() {
     if (pointer.buttonState == 2) break;
     if (pointer.buttonState != 1 || schematic.count <= 0) continue;
     for (int i = 1; i <= schematic.count; ++i) {
-      const Element& e = schematic.elements[i];
-      const Text t(e.View());
-      const int x = ReadNumberField(t, 4, 3), y = ReadNumberField(t, 8, 3);
-      const int length = ReadNumberField(t, 12, 3);
-      if (ElementKind(e) != ElementKindValue::Line) continue;
-      const bool match = (e.Column(1) == 'H' && y == py && x <= px && px <= x + length) ||
-                         (e.Column(1) == 'V' && x == px && y <= py && py <= y + length);
+      const ElementFields f = DecodeLineForEraser(schematic.elements[i]);
+      if (f.kind != ElementKindValue::Line) continue;
+      const int x = f.x, y = f.y, length = f.length;
+      const bool match = (f.direction == 'H' && y == py && x <= px && px <= x + length) ||
+                         (f.direction == 'V' && x == px && y <= py && py <= y + length);
       if (!match) continue;
       ErrorBeep();
       schematic.elements[i] = Element(kErasedRecord);

@@ -8,7 +8,7 @@
 #include "common/file_utils.h"
 #include "common/text_utils.h"
 #include "editor/files/colour_settings.h"
-#include "editor/schematic/outline.h"
+#include "editor/render/outline.h"
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
 #include "editor/ui/command_bar.h"
@@ -98,6 +98,7 @@ void SymbolPicker() {
       SetColour(11);
       OutTextXY(150, 10, "SELECT SYMBOL ROTATION OR FLIP HORIZ");
       currentItem.symbolName = SymbolNameOf(currentItem.symbolNumber);
+      HidePointer();
       ClearDrawingArea();
       RotationDialog();
       break;
@@ -264,6 +265,6 @@ void ElementListing() {
   WaitKeyOrClick();
   SetGraphicsMode();
   currentItem.placementActive = false;
-  if (FileExists(Text("kirv.cfg"))) ApplyColourConfig(false);
+  if (FileExists(Text("kirv.cfg"))) ApplyColourConfig();
   else DefaultColours();
 }

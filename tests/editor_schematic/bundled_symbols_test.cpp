@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/schematic/outline.h"
+#include "editor/model/symbol_file.h"
+#include "editor/render/outline.h"
 #include "editor/schematic/picker.h"
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "editor/schematic/element_records.h"
-#include "editor/schematic/outline.h"
+#include "editor/model/records.h"
+#include "editor/model/symbol_file.h"
+#include "editor/render/outline.h"
 #include "editor/schematic/schematic.h"
 #include "tests/editor_schematic/schematic_fixture.h"
 

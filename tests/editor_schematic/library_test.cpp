@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "editor/schematic/outline.h"
+#include "editor/model/symbol_file.h"
+#include "editor/render/outline.h"
 #include "editor/schematic/symbol_library.h"
 #include "tests/editor_schematic/schematic_fixture.h"
 

@@ -9,7 +9,8 @@
 #include <unistd.h>
 #include <string>
 #include <vector>
-#include "editor/schematic/outline.h"
+#include "editor/model/symbol_file.h"
+#include "editor/render/outline.h"
 #include "platform/graphics/graphics.h"
 #include "symrast/raster_builder.h"
 #include "tests/support/paths.h"

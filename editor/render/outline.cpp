@@ -1,25 +1,11 @@
 // Drawing symbol outlines: the orientation mapping, the arc angle rules and
 // the four primitives.
-#include "editor/schematic/outline.h"
+#include "editor/render/outline.h"
 
-#include <cstring>
-
-#include "common/text_utils.h"
-#include "editor/schematic/symbol_library.h"
+#include "editor/model/records.h"
+#include "editor/model/symbol_file.h"
+#include "editor/model/symbol_library.h"
 #include "platform/graphics/graphics.h"
-
-SymbolHeader ReadSymbolHeader(std::string_view firstLine) {
-  const Text t(firstLine);
-  return {ReadNumberField(t, 1, 3), ReadNumberField(t, 4, 3)};
-}
-
-const char* SymbolFileProblem(int lineCount, const SymbolHeader& header) {
-  if (lineCount < 1) return "is empty";
-  if (header.halfWidth < 0 || header.halfHeight < 0) return "has a negative W or H in its first line";
-  return nullptr;
-}
-
-bool IsOrientation(char o) { return o != '\0' && std::strchr("RULDruld", o) != nullptr; }
 
 void MapSymbolPoint(char orientation, int x, int y, int& mappedX, int& mappedY) {
   switch (orientation) {
@@ -77,60 +63,32 @@ void TurnArc(char orientation, int a, int b, int& start, int& end) {
   end = start + span;
 }
 
-const char* OutlineLineProblem(std::string_view line) {
-  const Text t(line);
-  switch (t.Column(1)) {
-    case 'A': {
-      const int a = ReadNumberField(t, 8, 3), b = ReadNumberField(t, 11, 3);
-      if (ReadNumberField(t, 14, 2) < 0) return "negative arc radius";
-      if (a < 0 || a > 360 || b < 0 || b > 360) return "arc angle outside 0..360";
-      return nullptr;
-    }
-    case 'C':
-      return ReadNumberField(t, 8, 3) < 0 ? "negative circle radius" : nullptr;
-    default:
-      return nullptr;
-  }
-}
-
-// An outline line with its numbers read out: L X1 Y1 X2 Y2; A X Y start
-// end radius; C X Y radius; F X Y.
-struct DecodedLine {
-  OutlineLine text;
-  bool valid = false;
-  char letter = ' ';
-  int16_t n[5] = {};
-};
-
-static DecodedLine Decode(std::string_view line) {
-  DecodedLine d;
-  d.text = OutlineLine(line);
-  d.valid = true;
-  const Text t(d.text.View());
-  d.letter = t.Column(1);
-  if (d.letter != 'L' && d.letter != 'A' && d.letter != 'C' && d.letter != 'F') return d;
-  for (int i = 0; i < 4; ++i) d.n[i] = ReadNumberField(t, 2 + 3 * i, 3);
-  d.n[4] = ReadNumberField(t, 14, 2);
-  return d;
-}
-
 // The redraw draws the same table lines again and again; their numbers are
 // read once. Each slot remembers the text it was read from, so a changed
 // line is read anew.
+struct DecodedSlot {
+  OutlineLine text;
+  bool valid = false;
+  OutlinePrimitive primitive;
+};
 struct OutlineCache {
-  DecodedLine slots[kOutlineSlots + 1];
+  DecodedSlot slots[kOutlineSlots + 1];
 };
 static OutlineCache outlineCache;
 
-static const DecodedLine& DecodedSlot(int slot) {
+static const OutlinePrimitive& PrimitiveOfSlot(int slot) {
   const OutlineLine& line = outlineTable->lines[slot];
-  DecodedLine& d = outlineCache.slots[slot];
-  if (!d.valid || !(d.text == line)) d = Decode(line.View());
-  return d;
+  DecodedSlot& d = outlineCache.slots[slot];
+  if (!d.valid || !(d.text == line)) {
+    d.text = line;
+    d.valid = true;
+    d.primitive = DecodeOutlineLine(line.View());
+  }
+  return d.primitive;
 }
 
-static void DrawDecoded(const DecodedLine& p, const OutlineDrawing& d) {
-  if (p.letter != 'L' && p.letter != 'A' && p.letter != 'C' && p.letter != 'F') return;
+static void DrawPrimitive(const OutlinePrimitive& p, const OutlineDrawing& d) {
+  if (!IsPrimitive(p.letter)) return;
   auto point = [&](int x, int y, int& sx, int& sy) {
     int mx, my;
     MapSymbolPoint(d.orientation, x, y, mx, my);
@@ -169,7 +127,7 @@ static void DrawDecoded(const DecodedLine& p, const OutlineDrawing& d) {
 
 void DrawOutlineLine(const char* line, int length, const OutlineDrawing& d) {
   if (length <= 0) return;
-  DrawDecoded(Decode(std::string_view(line, static_cast<size_t>(length))), d);
+  DrawPrimitive(DecodeOutlineLine(std::string_view(line, static_cast<size_t>(length))), d);
 }
 
 void DrawSymbol(int x, int y, int16_t k, char orientation, int originOverride) {
@@ -188,5 +146,5 @@ void DrawSymbol(int x, int y, int16_t k, char orientation, int originOverride) {
     d.originX = x + oy;
     d.originY = y + ox;
   }
-  for (int i = first + 1; i <= first + count - 1; ++i) DrawDecoded(DecodedSlot(i), d);
+  for (int i = first + 1; i <= first + count - 1; ++i) DrawPrimitive(PrimitiveOfSlot(i), d);
 }
