@@ -74,7 +74,7 @@ inline void FreshEditorState() {
   ResetInputState();
   ResetPointerState();
   ResetSchematicState();
-  ResetColourSettings();
+  ResetColourRoles();
   static OutlineTable table;
   outlineTable = &table;
   ResetSymbolLibrary();
@@ -260,7 +260,7 @@ inline bool ColourConfigInput(const uint8_t* data, size_t size) {
   EmptyScratch();
   FreshEditorState();
   DosWriteFile("kirv.cfg", Bytes(data, size));
-  ApplyColourConfig();
+  ApplyColourConfig(true);
   for (int reg = 0; reg < 256; ++reg) {
     int r, g, b;
     GetDacRegister(reg, r, g, b);

@@ -15,9 +15,12 @@
 #include "editor/ui/dialogs.h"
 #include "editor/shell/editor_main.h"
 #include "editor/ui/pointer.h"
+#include "editor/ui/text_prompt.h"
 #include "platform/files/dos_files.h"
 
 ShortString<255> SchematicName = "None";
+
+void ResetSchematicFile() { SchematicName = "None"; }
 
 namespace {
 
@@ -26,8 +29,9 @@ std::string FileNameOf(const ShortString<255>& name) { return name.Str() + ".krv
 }  // namespace
 
 bool SaveSchematic() {
-  bool entered = TextPrompt(8, SchematicName == "None" ? std::string_view() : SchematicName.View());
-  if (!entered) return false;                    // Esc: no save
+  PromptResult typed = TextPrompt(8, SchematicName == "None" ? std::string_view() : SchematicName.View());
+  if (typed.end == PromptEnd::Esc) return false;   // no save
+  if (!typed.text.Empty()) SchematicName = typed.text;
   if (schematic.count == 0) {
     WaitRelease(50);
     return true;                                 // nothing to write

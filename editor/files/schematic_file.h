@@ -6,6 +6,7 @@
 #include "common/short_string.h"
 
 extern ShortString<255> SchematicName;   // "None" until named
+void ResetSchematicFile();                // the name as at program start
 void FileMenu();
 // True when the drawing was written (or there was nothing to write).
 bool SaveSchematic();

@@ -265,6 +265,6 @@ void ElementListing() {
   WaitKeyOrClick();
   SetGraphicsMode();
   currentItem.placementActive = false;
-  if (FileExists(Text("kirv.cfg"))) ApplyColourConfig();
+  if (FileExists(Text("kirv.cfg"))) ApplyColourConfig(false);
   else DefaultColours();
 }

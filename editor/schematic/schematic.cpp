@@ -11,6 +11,13 @@
 #include "editor/ui/pointer.h"
 
 CurrentItem currentItem;
+PlacementCursor placementCursor;
+
+// A picture emptied, its room kept.
+static void Empty(Picture& p) {
+  p.width = p.height = 0;
+  p.pixels.clear();
+}
 
 void ResetSchematicState() {
   ResetSchematicTable();
@@ -18,6 +25,8 @@ void ResetSchematicState() {
   currentItem = CurrentItem();
   currentItem.cursorImage = std::move(keep);
   currentItem.cursorImage.width = currentItem.cursorImage.height = 0;
+  placementCursor.x = placementCursor.y = 0;
+  Empty(placementCursor.background);
 }
 
 // ---- Screen ------------------------------------------------------------------------
@@ -52,7 +61,7 @@ void PlaceCurrentItem(int16_t x, int16_t y) {
   }
   PutImage(x, y, currentItem.cursorImage, PutMode::Or);
   schematic.modified = true;
-  GetImage(x, y, x + currentItem.cursorWidth, y + 56, frame.cursorBackground);
+  GetImage(x, y, x + currentItem.cursorWidth, y + 56, placementCursor.background);
   ClickBeep();
   WaitRelease(50);
   if (currentItem.symbolNumber != 0)
@@ -78,7 +87,7 @@ void EraseAtPointer(int16_t x, int16_t y) {
     ErrorBeep();
     schematic.elements[i] = Element(kErasedRecord);
     RedrawSchematic();
-    GetImage(x, y, x + currentItem.cursorWidth, y + 56, frame.cursorBackground);
+    GetImage(x, y, x + currentItem.cursorWidth, y + 56, placementCursor.background);
     WaitRelease(50);
     return;
   }

@@ -20,7 +20,16 @@ struct CurrentItem {
   bool placementActive = false;
 };
 extern CurrentItem currentItem;
-void ResetSchematicState();     // as at program start (tests); keeps cursorImage's room
+
+// The placement cursor on the screen: where the CurrentItem's picture is
+// drawn and the screen under it.
+struct PlacementCursor {
+  int16_t x = 0, y = 0;
+  Picture background;           // room for 105x105
+};
+extern PlacementCursor placementCursor;
+// As at program start (tests); keeps the two pictures' room.
+void ResetSchematicState();
 
 // Hides the pointer and draws the drawing area anew from the records. A
 // placed symbol that the library lacks stops the editor here, with its
