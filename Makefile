@@ -4,10 +4,11 @@ TYPE     ?= RelWithDebInfo
 SANITIZE ?= OFF
 WERROR   ?= OFF
 JOBS     ?= $(shell nproc)
+PREFIX   ?= $(HOME)/.local
 
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all deps configure run test bench clean
+.PHONY: all deps configure run test bench clean install uninstall package
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -27,6 +28,20 @@ test: all
 
 bench: all
 	bash bench/run-all.sh $(BUILD)
+
+# The programs, the launcher `kirv` and the desktop's files under PREFIX;
+# uninstall removes them again (never a user's KIRV directory).
+install: configure
+	cmake --build $(BUILD) -j $(JOBS) --target installable
+	cmake --install $(BUILD) --prefix "$$(realpath -m -- "$(PREFIX)")"
+
+uninstall:
+	cmake -DPREFIX="$$(realpath -m -- "$(PREFIX)")" -P cmake/uninstall.cmake
+
+# A Debian package of the same files under /usr, in $(BUILD)/.
+package: configure
+	cmake --build $(BUILD) -j $(JOBS) --target installable
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

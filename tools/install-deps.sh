@@ -3,7 +3,8 @@
 # otherwise names the missing ones.
 set -u
 pkgs=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libcairo2-dev
-      libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick)
+      libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick
+      desktop-file-utils shared-mime-info xdg-utils man-db dpkg-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

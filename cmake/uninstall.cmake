@@ -1,0 +1,62 @@
+# cmake -DPREFIX=DIR -P cmake/uninstall.cmake: removes what `make install`
+# put under DIR, by the list the install left in DIR/lib/kirv. Nothing else
+# is touched: above all not the users' KIRV directories.
+if(NOT PREFIX)
+  message(FATAL_ERROR "usage: cmake -DPREFIX=DIR -P uninstall.cmake")
+endif()
+get_filename_component(prefix "${PREFIX}" ABSOLUTE)
+set(list_file "${prefix}/lib/kirv/.kirv-installed")
+if(NOT EXISTS "${list_file}")
+  message(STATUS "KIRV is not installed in ${prefix}")
+  return()
+endif()
+
+file(STRINGS "${list_file}" installed)
+set(dirs "")
+foreach(rel ${installed})
+  if(IS_ABSOLUTE "${rel}" OR rel MATCHES "(^|/)\\.\\.(/|$)")
+    message(WARNING "not removing ${rel}: outside ${prefix}")
+    continue()
+  endif()
+  set(f "${prefix}/${rel}")
+  if(EXISTS "${f}" OR IS_SYMLINK "${f}")
+    message(STATUS "Removing: ${f}")
+    file(REMOVE "${f}")
+  endif()
+  get_filename_component(d "${f}" DIRECTORY)
+  list(APPEND dirs "${d}")
+endforeach()
+
+# The desktop's caches, made again without KIRV, or removed with the last
+# file they were made from.
+if(EXISTS "${prefix}/share/mime/packages")
+  file(GLOB left "${prefix}/share/mime/packages/*")
+  if(left)
+    execute_process(COMMAND update-mime-database "${prefix}/share/mime"
+                    RESULT_VARIABLE ignored OUTPUT_QUIET ERROR_QUIET)
+  else()
+    file(REMOVE_RECURSE "${prefix}/share/mime")
+  endif()
+endif()
+if(EXISTS "${prefix}/share/applications")
+  file(GLOB left "${prefix}/share/applications/*.desktop")
+  if(left)
+    execute_process(COMMAND update-desktop-database -q "${prefix}/share/applications"
+                    RESULT_VARIABLE ignored OUTPUT_QUIET ERROR_QUIET)
+  else()
+    file(REMOVE "${prefix}/share/applications/mimeinfo.cache")
+  endif()
+endif()
+
+# Directories left empty, up to the prefix itself.
+list(REMOVE_DUPLICATES dirs)
+foreach(d ${dirs})
+  while(NOT d STREQUAL prefix AND IS_DIRECTORY "${d}")
+    file(GLOB entries LIST_DIRECTORIES true "${d}/*")
+    if(entries)
+      break()
+    endif()
+    file(REMOVE_RECURSE "${d}")
+    get_filename_component(d "${d}" DIRECTORY)
+  endwhile()
+endforeach()
