@@ -11,7 +11,7 @@
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
 #include "editor/ui/pointer.h"
-#include "platform/display/display_choice.h"
+#include "platform/platform.h"
 #include "platform/files/dos_files.h"
 #include "platform/graphics/graphics.h"
 
@@ -31,7 +31,7 @@ void BM_BuildSymbolTable(benchmark::State& state) {
   }
   index.close();
   fs::current_path(dir);
-  SetDisplayDefault("headless");
+  SelectBackend("headless");
   DosFilesInit();
   ResetGraphicsState();
   ResetPointerState();

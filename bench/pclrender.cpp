@@ -8,6 +8,7 @@
 #include "bench/print_drawing.h"
 #include "editor/printing/print_job.h"
 #include "pcl/pcl_render.h"
+#include "platform/printer/page_files.h"
 #include "platform/printer/printer_port.h"
 
 namespace {
@@ -29,18 +30,21 @@ bool CaptureJob(benchmark::State& state) {
   return !job.empty();
 }
 
-void Render(benchmark::State& state, PclOutputKind kind, const std::string& target) {
+// Into memory (no kind), or into page files of the kind.
+void Render(benchmark::State& state, const PageFileKind* kind, const std::string& target) {
   if (!CaptureJob(state)) return;
   int pages = 0;
   for (auto _ : state) {
     std::string error;
-    PclRenderer* r = PclOpen(kind, target.empty() ? "" : (benchDir / target).string(), error);
-    if (!r) {
+    PageFiles* files = kind ? PageFilesOpen(*kind, (benchDir / target).string(), error) : nullptr;
+    if (kind && !files) {
       state.SkipWithError(error.c_str());
       return;
     }
+    PclRenderer* r = files ? PclOpen(PageFilesWriter(files)) : PclOpen();
     PclFeed(r, job.data(), job.size());
     if (!PclFinish(r, error)) state.SkipWithError(error.c_str());
+    if (files && !PageFilesClose(files, error)) state.SkipWithError(error.c_str());
     pages = PclPageCount(r);
     PclFree(r);
   }
@@ -48,9 +52,10 @@ void Render(benchmark::State& state, PclOutputKind kind, const std::string& targ
   state.counters["job bytes"] = static_cast<double>(job.size());
 }
 
-void BM_InterpretJob(benchmark::State& state) { Render(state, PclOutputKind::Memory, ""); }
-void BM_RenderJobToPng(benchmark::State& state) { Render(state, PclOutputKind::Png, "page-%02d.png"); }
-void BM_RenderJobToPdf(benchmark::State& state) { Render(state, PclOutputKind::Pdf, "job.pdf"); }
+constexpr PageFileKind kPng = PageFileKind::Png, kPdf = PageFileKind::Pdf;
+void BM_InterpretJob(benchmark::State& state) { Render(state, nullptr, ""); }
+void BM_RenderJobToPng(benchmark::State& state) { Render(state, &kPng, "page-%02d.png"); }
+void BM_RenderJobToPdf(benchmark::State& state) { Render(state, &kPdf, "job.pdf"); }
 BENCHMARK(BM_InterpretJob)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderJobToPng)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderJobToPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -17,7 +17,7 @@
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
 #include "editor/ui/pointer.h"
-#include "platform/display/display_choice.h"
+#include "platform/platform.h"
 #include "platform/files/dos_files.h"
 #include "platform/graphics/graphics.h"
 
@@ -45,7 +45,7 @@ inline bool SetUp(benchmark::State& state) {
   script.close();
   setenv("KIRV_SCRIPT", (benchDir / "answers.txt").c_str(), 1);
   setenv("KIRV_PRINTER", (benchDir / "job.pcl").c_str(), 1);
-  SetDisplayDefault("headless");
+  SelectBackend("headless");
   if (chdir(KIRV_DIST_DIR) != 0) {
     state.SkipWithError("no dist directory");
     return false;

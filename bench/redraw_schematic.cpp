@@ -11,7 +11,7 @@
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
 #include "editor/ui/pointer.h"
-#include "platform/display/display_choice.h"
+#include "platform/platform.h"
 #include "platform/files/dos_files.h"
 #include "platform/graphics/graphics.h"
 
@@ -33,7 +33,7 @@ bool HasFill(int16_t k) {
 }
 
 void BM_RedrawFullDrawing(benchmark::State& state) {
-  SetDisplayDefault("headless");
+  SelectBackend("headless");
   if (chdir(KIRV_SOURCE_DIR "/data") != 0) {
     state.SkipWithError("no data directory");
     return;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include "platform/display/display_choice.h"
+#include "platform/platform.h"
 #include "platform/files/dos_files.h"
 #include "platform/graphics/graphics.h"
 #include "symrast/raster_builder.h"
@@ -17,7 +17,7 @@ static void BM_SymrastAllPerSymbol(benchmark::State& state) {
   for (const auto& e : fs::directory_iterator(fs::path(KIRV_SOURCE_DIR) / "data"))
     fs::copy_file(e.path(), dir / e.path().filename(), fs::copy_options::overwrite_existing);
   fs::current_path(dir);
-  SetDisplayDefault("headless");
+  SelectBackend("headless");
   DosFilesInit();
   if (ReadRasterIndex() != 0 || !OpenGraphics()) {
     state.SkipWithError("cannot read the bundled library");

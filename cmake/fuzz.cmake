@@ -1,11 +1,20 @@
-# Coverage-guided fuzz targets (libFuzzer, clang only), one per reader of
-# outside input: fuzz/NAME_fuzz.cpp -> fuzz_NAME. Off by default; they are
-# run by hand, e.g.
+# One fuzz target per reader of outside input: fuzz/NAME_fuzz.cpp.
+#
+# Every build makes each of them a replay program, build/fuzz/replay_NAME
+# (fuzz/replay_main.cpp feeds it the files of the folders it is given), and
+# ctest replays fuzz/seeds/NAME and tests/fuzz_corpus/NAME through it, so the
+# targets build and pass with any compiler.
+#
+# With clang and -DKIRV_FUZZ=ON they are also coverage-guided libFuzzer
+# programs, build/fuzz/fuzz_NAME, run by hand, e.g.
 #   cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKIRV_FUZZ=ON
 #   cmake --build build-fuzz --target fuzz_all
 #   build-fuzz/fuzz/fuzz_pcl -rss_limit_mb=1024 build-fuzz/corpus/pcl fuzz/seeds/pcl
-# Inputs that once failed are replayed by the normal tests (tests/fuzz_corpus).
+# Inputs that once failed go into tests/fuzz_corpus/NAME.
 option(KIRV_FUZZ "Build the libFuzzer targets (clang)" OFF)
+
+set(kirv_fuzz_libraries kirv_symrast kirv_editor kirv_common kirv_platform)
+file(GLOB fuzz_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzz.cpp)
 
 if(KIRV_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -15,21 +24,37 @@ if(KIRV_FUZZ)
   # program that links them gets the sanitizer runtimes.
   set(fuzz_flags -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
                  -fno-omit-frame-pointer)
-  foreach(lib kirv_platform kirv_common kirv_editor kirv_symrast kirv_install)
+  foreach(lib kirv_platform ${KIRV_PLATFORM_LIBRARIES} kirv_common kirv_editor kirv_symrast kirv_install)
     target_compile_options(${lib} PRIVATE ${fuzz_flags})
   endforeach()
   target_link_options(kirv_platform INTERFACE -fsanitize=address,undefined)
 
   add_custom_target(fuzz_all)
-  file(GLOB fuzz_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzz.cpp)
   foreach(src ${fuzz_srcs})
     get_filename_component(n ${src} NAME_WE)
     string(REGEX REPLACE "_fuzz$" "" n ${n})
-    add_executable(fuzz_${n} ${src})
+    add_executable(fuzz_${n} ${src} ${CMAKE_SOURCE_DIR}/fuzz/fuzz_start.cpp)
     set_target_properties(fuzz_${n} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     target_compile_options(fuzz_${n} PRIVATE ${fuzz_flags})
     target_link_options(fuzz_${n} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_libraries(fuzz_${n} PRIVATE kirv_symrast kirv_editor kirv_common kirv_platform)
+    target_link_libraries(fuzz_${n} PRIVATE ${kirv_fuzz_libraries})
     add_dependencies(fuzz_all fuzz_${n})
   endforeach()
 endif()
+
+foreach(src ${fuzz_srcs})
+  get_filename_component(n ${src} NAME_WE)
+  string(REGEX REPLACE "_fuzz$" "" n ${n})
+  add_executable(replay_${n} ${src} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+  set_target_properties(replay_${n} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  target_link_libraries(replay_${n} PRIVATE ${kirv_fuzz_libraries})
+  set(inputs)
+  foreach(dir fuzz/seeds/${n} tests/fuzz_corpus/${n})
+    if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${dir})
+      list(APPEND inputs ${CMAKE_SOURCE_DIR}/${dir})
+    endif()
+  endforeach()
+  if(inputs)
+    add_test(NAME fuzz_replay_${n} COMMAND replay_${n} ${inputs})
+  endif()
+endforeach()

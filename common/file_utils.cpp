@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/files/dos_files.h"
-#include "platform/files/process.h"
+#include "platform/platform.h"
 #include "platform/textscreen/text_screen.h"
 
 bool FileExists(const ShortString<255>& name) {

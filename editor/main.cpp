@@ -1,3 +1,7 @@
 #include "editor/shell/editor_main.h"
+#include "platform/platform.h"
 
-int main() { return RunEditor(); }
+int main() {
+  PlatformStart("sdl");
+  return RunEditor();
+}

@@ -112,7 +112,7 @@ struct PclResult {
 inline PclResult RenderPcl(const uint8_t* data, size_t size, size_t piece) {
   PclResult result;
   std::string error;
-  PclRenderer* r = PclOpen(PclOutputKind::Memory, "", error, 2);
+  PclRenderer* r = PclOpen(2);
   if (r == nullptr) return result;
   for (size_t at = 0; at < size; at += piece) PclFeed(r, data + at, std::min(piece, size - at));
   PclFinish(r, error);

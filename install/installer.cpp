@@ -8,7 +8,7 @@
 #include "common/file_utils.h"
 #include "common/text_screen.h"
 #include "platform/files/dos_files.h"
-#include "platform/files/process.h"
+#include "platform/platform.h"
 #include "platform/textscreen/text_screen.h"
 #include "platform/clock/timer.h"
 
@@ -84,7 +84,6 @@ int CopyDistribution(const std::string& dosDir, std::string& failed) {
 }
 
 int RunInstaller() {
-  IgnoreWriteSignals();
   DosFilesInit();
   DetectTextDisplay();
   TextScreenClear();

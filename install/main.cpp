@@ -1,3 +1,7 @@
 #include "install/installer.h"
+#include "platform/platform.h"
 
-int main() { return RunInstaller(); }
+int main() {
+  PlatformStart("sdl");
+  return RunInstaller();
+}

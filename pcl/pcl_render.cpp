@@ -479,19 +479,27 @@ void Byte(PclRenderer& r, uint8_t b) {
 
 }  // namespace
 
-PclRenderer* PclOpen(PclOutputKind kind, const std::string& target, std::string& error,
-                     int maxPages) {
+namespace {
+
+PclRenderer* NewRenderer() {
   PclRenderer* r = new PclRenderer;
-  r->kind = kind;
-  r->target = target;
-  r->maxMemoryPages = std::clamp(maxPages, 0, 64);
   PclInitBuiltinFont(r->builtin);
   PclResetState(*r);
   PclStartPage(*r);
-  if (!PclOutputOpen(*r, error)) {
-    PclFree(r);
-    return nullptr;
-  }
+  return r;
+}
+
+}  // namespace
+
+PclRenderer* PclOpen(int maxPages) {
+  PclRenderer* r = NewRenderer();
+  r->maxMemoryPages = std::clamp(maxPages, 0, 64);
+  return r;
+}
+
+PclRenderer* PclOpen(const PclPageWriter& writer) {
+  PclRenderer* r = NewRenderer();
+  r->writer = writer;
   return r;
 }
 
@@ -550,8 +558,8 @@ bool PclFinish(PclRenderer* r, std::string& error) {
   }
   r->parse = PclParse::Text;
   if (r->pageMarked) PclEjectPage(*r);
-  bool ok = PclOutputClose(*r, error);
-  if (ok && !r->outputError.empty()) {
+  bool ok = true;
+  if (!r->outputError.empty()) {
     error = r->outputError;
     ok = false;
   }
@@ -572,10 +580,6 @@ int PclSkippedCommands(const PclRenderer* r) { return r->skippedCommands; }
 void PclFree(PclRenderer* r) {
   if (!r) return;
   PclDeleteFonts(*r, false);
-  if (r->pdfSurface) {
-    std::string ignored;
-    PclOutputClose(*r, ignored);
-  }
   delete r;
 }
 

@@ -1,6 +1,7 @@
 // Our PCL interpreter: turns a printer byte stream into pages of dots, as a
 // LaserJet of the editor's time lays them on US Letter at 300 dots to the
-// inch, and writes the pages as PNG files (libpng) or one PDF (cairo).
+// inch. It touches nothing of the host: the finished pages are kept for the
+// caller or handed to a page writer (platform/printer's PNG files and PDF).
 //
 // What it understands: reset, orientation, margins, cursor positioning
 // (signed values move relative), rectangle fills, raster graphics (rows run
@@ -42,24 +43,28 @@ bool PclPageDot(const PclPage& page, int x, int y);   // false outside the page
 // page's picture.
 void PclPositionToPicture(bool landscape, int x, int y, int& px, int& py);
 
-enum class PclOutputKind { Memory, Png, Pdf };
-
 struct PclRenderer;   // the interpreter's state (pcl_render_state.h)
 
-// Memory keeps at most maxPages finished pages for the caller to look at;
-// Png writes page n to the pattern with its one %d conversion (%02d and the
-// like) replaced by n (1, 2, ...), or with "-NN" put before the extension
-// when the pattern has none; Pdf writes all pages into one file at the end.
-// Returns nullptr with `error` set when the output cannot be started.
-PclRenderer* PclOpen(PclOutputKind kind, const std::string& target, std::string& error,
-                     int maxPages = 8);
+// Where finished pages go when they are not kept: `page` takes page number
+// `number` (from 1) and returns false with `error` when it could not be
+// written; no later page is offered then, and PclFinish reports the error.
+struct PclPageWriter {
+  void* context = nullptr;
+  bool (*page)(void* context, const PclPage& page, int number, std::string& error) = nullptr;
+};
+
+// Keeps at most maxPages finished pages for the caller to look at.
+PclRenderer* PclOpen(int maxPages = 8);
+// Hands every finished page to the writer, keeping none.
+PclRenderer* PclOpen(const PclPageWriter& writer);
 // Interprets bytes; may be called with any split of the stream.
 void PclFeed(PclRenderer* r, const uint8_t* bytes, size_t count);
-// Ends the stream: a page with marks that is still open is printed, the
-// output is completed. False with `error` when a page could not be written.
+// Ends the stream: a page with marks that is still open is printed. False
+// with `error` when a page could not be written, or when the stream asked
+// for more drawing than it paid for.
 bool PclFinish(PclRenderer* r, std::string& error);
-// Pages finished so far (all outputs count them); the pages themselves only
-// for Memory.
+// Pages finished so far (kept or written alike); the pages themselves only
+// when they are kept.
 int PclPageCount(const PclRenderer* r);
 const std::vector<PclPage>& PclPages(const PclRenderer* r);
 // The first write failure, empty while there was none.
@@ -76,19 +81,3 @@ const std::vector<std::string>& PclProblems(const PclRenderer* r);
 int PclProblemCount(const PclRenderer* r);     // all found, kept or not
 int PclSkippedCommands(const PclRenderer* r);
 void PclFree(PclRenderer* r);
-
-// Whole host files for the command-line tools (pclrender, make_soft_font).
-// Prints a whole PCL file into an output; the input is opened first, so an
-// unreadable one leaves no output behind. False with `error` when the input
-// cannot be read or a page cannot be written; `result` says what was
-// printed and what was wrong with the input (an empty input is a problem).
-struct PclHostRender {
-  int pages = 0;
-  std::vector<std::string> problems;   // as PclProblems
-  int problemCount = 0;
-  int skippedCommands = 0;
-};
-bool PclRenderHostFile(const std::string& in, PclOutputKind kind, const std::string& out,
-                       PclHostRender& result, std::string& error);
-bool PclReadHostFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
-bool PclWriteHostFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);

@@ -158,10 +158,25 @@ void PclResetState(PclRenderer& r) {
   PclHomeCursor(r);
 }
 
+namespace {
+
+// A finished page is kept, or offered to the writer until it fails once.
+void OutputPage(PclRenderer& r, const PclPage& page) {
+  if (!r.writer.page) {
+    if (static_cast<int>(r.pages.size()) < r.maxMemoryPages) r.pages.push_back(page);
+    return;
+  }
+  std::string error;
+  if (r.outputError.empty() && !r.writer.page(r.writer.context, page, r.pagesDone + 1, error))
+    r.outputError = error;
+}
+
+}  // namespace
+
 void PclEjectPage(PclRenderer& r) {
   if (r.rasterActive) PclEndRaster(r);
   if (r.pagesDone < kPclMaxPages) {
-    PclOutputPage(r, r.page);
+    OutputPage(r, r.page);
     ++r.pagesDone;
   }
   PclStartPage(r);

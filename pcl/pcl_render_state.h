@@ -2,7 +2,6 @@
 // functions its parts (parser, page, fonts, output) call on each other.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 #include "pcl/pcl_render.h"
@@ -60,14 +59,10 @@ enum class PclParse { Text, Escape, Group, Value, Data, Graphics };
 
 struct PclRenderer {
   // ---- output
-  PclOutputKind kind = PclOutputKind::Memory;
-  std::string target;
+  PclPageWriter writer;              // none: the pages are kept
   int maxMemoryPages = 8;
   int pagesDone = 0;
-  std::vector<PclPage> pages;        // Memory: finished pages
-  void* pdfSurface = nullptr;        // cairo_surface_t* for Pdf
-  std::FILE* pdfFile = nullptr;      // what pdfSurface writes to
-  int pdfWriteError = 0;             // errno of the first write that failed
+  std::vector<PclPage> pages;        // kept finished pages
   std::string outputError;
   int64_t workCredit = kPclBaseWork;  // dot operations still paid for
   bool overdrawn = false;            // a drawing was left out for want of credit
@@ -162,7 +157,3 @@ void PclSelectById(PclRenderer& r, bool secondary, int id);
 void PclPrintCharacter(PclRenderer& r, uint8_t code);
 double PclCurrentAdvance(PclRenderer& r);
 
-// pcl_render_output.cpp
-bool PclOutputOpen(PclRenderer& r, std::string& error);
-void PclOutputPage(PclRenderer& r, const PclPage& page);
-bool PclOutputClose(PclRenderer& r, std::string& error);

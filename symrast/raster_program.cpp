@@ -4,10 +4,9 @@
 #include "common/file_utils.h"
 #include "common/text_screen.h"
 #include "common/text_utils.h"
-#include "platform/display/display_choice.h"
 #include "platform/files/dos_files.h"
 #include "platform/graphics/graphics.h"
-#include "platform/files/process.h"
+#include "platform/platform.h"
 #include "platform/textscreen/text_screen.h"
 #include "platform/clock/timer.h"
 #include "symrast/raster_builder.h"
@@ -96,8 +95,6 @@ int NumberArgument(const std::string& s) { return TextToInt(ShortString<255>(s))
 }  // namespace
 
 int RunRasterBuilder(const std::vector<std::string>& args) {
-  IgnoreWriteSignals();
-  SetDisplayDefault("headless");   // a window only when KIRV_DISPLAY=sdl asks for one
   DosFilesInit();
   DetectTextDisplay();
   TextScreenClear();

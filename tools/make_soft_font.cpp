@@ -22,8 +22,9 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "platform/files/host_files.h"
 #include "platform/graphics/graphics.h"
-#include "pcl/pcl_render.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -180,6 +181,7 @@ std::vector<uint8_t> SpaceCharacter() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  PlatformStart("headless");
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_soft_font OUT.sfl\n");
     return 2;
@@ -201,7 +203,7 @@ int main(int argc, char** argv) {
     out.insert(out.end(), data.begin(), data.end());
   }
   std::string error;
-  if (!PclWriteHostFile(argv[1], out, error)) {
+  if (!WriteHostFile(argv[1], out, error)) {
     std::fprintf(stderr, "make_soft_font: %s\n", error.c_str());
     return 1;
   }

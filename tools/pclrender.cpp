@@ -4,8 +4,8 @@
 // the pages it could print are written all the same.
 #include <cstdio>
 #include <string>
-#include "pcl/pcl_render.h"
-#include "platform/files/process.h"
+#include "platform/platform.h"
+#include "platform/printer/page_files.h"
 
 namespace {
 
@@ -22,24 +22,24 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  IgnoreWriteSignals();
+  PlatformStart("headless");
   if (argc != 3) {
     std::fprintf(stderr, "usage: pclrender IN.pcl OUT.pdf | OUT-%%02d.png\n");
     return 2;
   }
   std::string in = argv[1], out = argv[2];
-  PclOutputKind kind;
+  PageFileKind kind;
   if (EndsWith(out, ".pdf")) {
-    kind = PclOutputKind::Pdf;
+    kind = PageFileKind::Pdf;
   } else if (EndsWith(out, ".png")) {
-    kind = PclOutputKind::Png;
+    kind = PageFileKind::Png;
   } else {
     std::fprintf(stderr, "pclrender: the output must end in .pdf or .png: %s\n", out.c_str());
     return 2;
   }
-  PclHostRender result;
+  PclFileRender result;
   std::string error;
-  bool ok = PclRenderHostFile(in, kind, out, result, error);
+  bool ok = RenderPclFile(in, kind, out, result, error);
   for (const std::string& problem : result.problems) {
     std::fprintf(stderr, "pclrender: %s: %s\n", in.c_str(), problem.c_str());
   }

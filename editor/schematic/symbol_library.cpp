@@ -11,8 +11,8 @@
 #include "editor/schematic/schematic.h"
 #include "editor/ui/dialogs.h"
 #include "editor/ui/pointer.h"
-#include "platform/files/process.h"
 #include "platform/graphics/graphics.h"
+#include "platform/platform.h"
 
 // The screen of the missing-file stop, for every fault of the library: the
 // user has to mend the files before the editor can run.

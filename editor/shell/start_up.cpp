@@ -19,10 +19,9 @@
 #include "editor/ui/dialogs.h"
 #include "editor/ui/pointer.h"
 #include "editor/ui/timed_wait.h"
-#include "platform/display/display_choice.h"
 #include "platform/files/dos_files.h"
 #include "platform/graphics/graphics.h"
-#include "platform/files/process.h"
+#include "platform/platform.h"
 #include "platform/textscreen/text_screen.h"
 #include "platform/clock/timer.h"
 
@@ -83,10 +82,6 @@ static void FreeBlocks() {
 }
 
 int RunEditor() {
-  // A write past the file-size limit or to a printer that stopped reading
-  // fails as any other write does, instead of ending the editor.
-  IgnoreWriteSignals();
-
   // The headless editor takes its mouse and keys from the script; without
   // one it could only stop at the mouse check, so it stops before it starts.
   if (HeadlessWithoutScript()) {

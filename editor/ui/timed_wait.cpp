@@ -7,8 +7,8 @@
 
 #include "common/beeps.h"
 #include "common/clock_wait.h"
-#include "platform/files/process.h"
 #include "platform/graphics/graphics.h"
+#include "platform/platform.h"
 #include "platform/textscreen/text_screen.h"
 
 [[noreturn]] static void WaitTimeProblem() {

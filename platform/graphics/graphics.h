@@ -8,6 +8,7 @@
 // its top-left corner. All operations clip to the screen.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,8 +18,8 @@ constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
 
 // ---- Opening and mode -------------------------------------------------------
-// Opens the 640x480 16-colour screen on the backend chosen by KIRV_DISPLAY
-// (sdl by default, headless). On failure returns false and GraphicsError()
+// Opens the 640x480 16-colour screen on the display backend that the
+// program's start chose (a window, or nothing when headless). On failure returns false and GraphicsError()
 // tells why. Opening resets the colour registers and clears the screen.
 bool OpenGraphics();
 const char* GraphicsError();
@@ -108,6 +109,12 @@ void ResetGraphicsState();
 // A 6-bit component c shows as c * 255 / 63 (integer division: 63 -> 255,
 // 42 -> 170, 21 -> 85). The text-mode cursor is not drawn.
 void RenderVisible(std::vector<uint8_t>& rgb, int& width, int& height);
+// Writes what a person sees now (RenderVisible) as an RGB PNG (a headless
+// script's snapshots); false with the reason in `error`.
+bool WriteScreenPng(const std::string& path, std::string& error);
+// Any 8-bit RGB picture of width x height as a PNG.
+bool WriteRgbPng(const std::string& path, const uint8_t* rgb, int width, int height,
+                 std::string& error);
 // Raw framebuffer access for tests and benchmarks.
 const uint8_t* FramebufferData();
 // Bumped by every change to pixels, registers or mode (the backend presents on change).

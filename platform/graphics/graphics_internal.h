@@ -1,6 +1,8 @@
-// Inside platform/ only: the graphics device's state, shared by the
-// graphics_*.cpp files. One record, reset by ResetGraphicsState().
+// Inside platform/graphics only: the graphics device's state, shared by the
+// graphics_*.cpp files. One record and the colour registers, both reset by
+// ResetGraphicsState().
 #pragma once
+#include <array>
 #include <cassert>
 #include <cstdint>
 
@@ -8,7 +10,6 @@
 
 struct GraphicsState {
   uint8_t pixels[kScreenWidth * kScreenHeight];
-  uint8_t dac[256][3];           // 6-bit red, green, blue
   int colour = 15;
   int thickness = 1;
   int fillColour = 15;
@@ -22,6 +23,12 @@ struct GraphicsState {
 };
 
 extern GraphicsState gGraphics;
+
+// The 256 colour registers, 6-bit red, green, blue. Apart from the record:
+// they hold the VGA defaults from the program's first moment, as constant
+// data, with no constructor to run.
+using DacRegisters = std::array<std::array<uint8_t, 3>, 256>;
+extern DacRegisters gDac;
 
 inline bool OnScreen(int x, int y) {
   return static_cast<unsigned>(x) < static_cast<unsigned>(kScreenWidth) &&

@@ -9,7 +9,7 @@ uint8_t Component(uint8_t six) { return static_cast<uint8_t>(six * 255 / 63); }
 // RGB of the 16 palette indexes through their registers.
 void PaletteRgb(uint8_t out[16][3]) {
   for (int i = 0; i < 16; ++i) {
-    const uint8_t* reg = gGraphics.dac[PaletteRegister(i)];
+    const std::array<uint8_t, 3>& reg = gDac[PaletteRegister(i)];
     for (int k = 0; k < 3; ++k) out[i][k] = Component(reg[k]);
   }
 }

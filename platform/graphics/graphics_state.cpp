@@ -3,7 +3,7 @@
 
 #include "platform/graphics/graphics_internal.h"
 
-GraphicsState gGraphics;
+constinit GraphicsState gGraphics{};
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr int kPaletteRegisters[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 
 // One ring of 24 hues of the 256-colour default palette, running
 // blue, magenta, red, yellow, green, cyan; `v` holds the five levels
 // from low to high.
-void SetHueRing(int first, const int v[5]) {
+constexpr void SetHueRing(DacRegisters& dac, int first, const int v[5]) {
   // rising/falling component for step s (0..3) within each of six segments
   for (int seg = 0; seg < 6; ++seg) {
     for (int s = 0; s < 4; ++s) {
@@ -26,7 +26,7 @@ void SetHueRing(int first, const int v[5]) {
         case 4: r = lo; g = hi; b = up; break;      // green -> cyan
         default: r = lo; g = down; b = hi; break;   // cyan -> blue
       }
-      uint8_t* reg = gGraphics.dac[first + seg * 4 + s];
+      std::array<uint8_t, 3>& reg = dac[first + seg * 4 + s];
       reg[0] = static_cast<uint8_t>(r);
       reg[1] = static_cast<uint8_t>(g);
       reg[2] = static_cast<uint8_t>(b);
@@ -34,32 +34,42 @@ void SetHueRing(int first, const int v[5]) {
   }
 }
 
-}  // namespace
-
-void ResetDacRegisters() {
+// The standard VGA defaults.
+constexpr DacRegisters DefaultDac() {
+  DacRegisters dac{};
   // 64..247: the hue rings of the 256-colour default; 248..255 black.
-  static const int kLevels[9][5] = {
+  constexpr int kLevels[9][5] = {
       {0, 16, 31, 47, 63},  {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
       {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
       {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
-  std::memset(gGraphics.dac, 0, sizeof gGraphics.dac);
-  for (int ring = 0; ring < 9; ++ring) SetHueRing(32 + 24 * ring, kLevels[ring]);
+  for (int ring = 0; ring < 9; ++ring) SetHueRing(dac, 32 + 24 * ring, kLevels[ring]);
   // 0..63: the EGA set of the 16-colour mode: bits 0-2 add 2/3 of blue,
   // green, red, bits 3-5 add 1/3.
   for (int i = 0; i < 64; ++i) {
-    uint8_t* reg = gGraphics.dac[i];
+    std::array<uint8_t, 3>& reg = dac[i];
     reg[0] = static_cast<uint8_t>(((i >> 2) & 1) * 42 + ((i >> 5) & 1) * 21);
     reg[1] = static_cast<uint8_t>(((i >> 1) & 1) * 42 + ((i >> 4) & 1) * 21);
     reg[2] = static_cast<uint8_t>((i & 1) * 42 + ((i >> 3) & 1) * 21);
   }
+  return dac;
+}
+
+constexpr DacRegisters kDefaultDac = DefaultDac();
+
+}  // namespace
+
+constinit DacRegisters gDac = kDefaultDac;
+
+void ResetDacRegisters() {
+  gDac = kDefaultDac;
   ScreenChanged();
 }
 
 void SetDacRegister(int reg, int red, int green, int blue) {
   if (reg < 0 || reg > 255) return;
-  gGraphics.dac[reg][0] = static_cast<uint8_t>(red & 63);
-  gGraphics.dac[reg][1] = static_cast<uint8_t>(green & 63);
-  gGraphics.dac[reg][2] = static_cast<uint8_t>(blue & 63);
+  gDac[reg][0] = static_cast<uint8_t>(red & 63);
+  gDac[reg][1] = static_cast<uint8_t>(green & 63);
+  gDac[reg][2] = static_cast<uint8_t>(blue & 63);
   ScreenChanged();
 }
 
@@ -68,9 +78,9 @@ void GetDacRegister(int reg, int& red, int& green, int& blue) {
     red = green = blue = 0;
     return;
   }
-  red = gGraphics.dac[reg][0];
-  green = gGraphics.dac[reg][1];
-  blue = gGraphics.dac[reg][2];
+  red = gDac[reg][0];
+  green = gDac[reg][1];
+  blue = gDac[reg][2];
 }
 
 int PaletteRegister(int index) { return kPaletteRegisters[index & 15]; }
@@ -130,10 +140,3 @@ void FillSpanClipped(int x1, int x2, int y, uint8_t colour) {
   if (x1 > x2) return;
   std::memset(&RawPixel(x1, y), colour, static_cast<size_t>(x2 - x1 + 1));
 }
-
-namespace {
-// The registers hold their defaults from the first moment, before any open.
-struct DefaultRegisters {
-  DefaultRegisters() { ResetDacRegisters(); }
-} gDefaultRegisters;
-}  // namespace

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/display/backend.h"
 #include "platform/graphics/graphics.h"
 
 bool WriteRgbPng(const std::string& path, const uint8_t* rgb, int width, int height,

@@ -1,7 +1,7 @@
 // The PC keyboard's (character, scan code) pairs for the keys the backends
 // and the script can press, as the BIOS reports them for a US keyboard.
 // Alt wins over Ctrl, Ctrl over Shift, as on the PC.
-#include "platform/display/backend.h"
+#include "platform/input/key_codes.h"
 
 #include <cstring>
 

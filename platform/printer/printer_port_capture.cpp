@@ -109,4 +109,12 @@ static void CaptureClose() {
   capture = CaptureSinkState();
 }
 
-const PrinterSink kCaptureSink = {"", CaptureOpen, CaptureWrite, CaptureStatus, CaptureEndJob, CaptureClose, false};
+const PrinterSink kCaptureSink = {
+    .prefix = "",
+    .open = CaptureOpen,
+    .write = CaptureWrite,
+    .status = CaptureStatus,
+    .endJob = CaptureEndJob,
+    .close = CaptureClose,
+    .freshEachJob = false,
+};

@@ -44,7 +44,7 @@ static int StartCommand() {
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   // The command starts with the signals the editor ignores as any program
-  // expects them (IgnoreWriteSignals).
+  // expects them (PlatformStart ignores them).
   sigset_t defaults;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
@@ -126,4 +126,12 @@ static void PipeClose() {
   pipeSink = PipeSinkState();
 }
 
-const PrinterSink kPipeSink = {"|", PipeOpen, PipeWrite, PipeStatus, PipeEndJob, PipeClose, true};
+const PrinterSink kPipeSink = {
+    .prefix = "|",
+    .open = PipeOpen,
+    .write = PipeWrite,
+    .status = PipeStatus,
+    .endJob = PipeEndJob,
+    .close = PipeClose,
+    .freshEachJob = true,
+};

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/files/dos_files_internal.h"
-#include "pcl/pcl_render.h"
+#include "platform/printer/page_files.h"
 #include "platform/printer/printer_sinks.h"
 
 // What one session may send before writes are refused: far more than the
@@ -23,7 +23,7 @@
 constexpr size_t kRenderSessionBytes = size_t(64) << 20;
 
 struct RenderSinkState {
-  PclOutputKind kind = PclOutputKind::Pdf;
+  PageFileKind kind = PageFileKind::Pdf;
   std::string target;            // host path or page pattern
   std::vector<uint8_t> session;  // every byte sent since the opening
   bool rendered = false;         // the output shows the session ...
@@ -36,7 +36,7 @@ static std::string InStartDirectory(const std::string& target) {
   return DosStartHostDirectory() + "/" + target;
 }
 
-static bool RenderOpen(PclOutputKind kind, const std::string& target, int& errorCode) {
+static bool RenderOpen(PageFileKind kind, const std::string& target, int& errorCode) {
   renderSink = RenderSinkState();
   renderSink.kind = kind;
   renderSink.target = InStartDirectory(target);
@@ -44,7 +44,7 @@ static bool RenderOpen(PclOutputKind kind, const std::string& target, int& error
     errorCode = EINVAL;
     return false;
   }
-  if (kind == PclOutputKind::Pdf) {
+  if (kind == PageFileKind::Pdf) {
     if ((errorCode = PrinterFileRefuses(renderSink.target)) != 0) return false;
     // Never waits, as a capture file's opening: a FIFO without a reader
     // cannot be opened now.
@@ -59,22 +59,22 @@ static bool RenderOpen(PclOutputKind kind, const std::string& target, int& error
   // A page pattern is checked now; its files are written at the job ends,
   // and a page that cannot be written is reported there.
   std::string error;
-  PclRenderer* check = PclOpen(kind, renderSink.target, error);
+  PageFiles* check = PageFilesOpen(kind, renderSink.target, error);
   if (!check) {
     std::fprintf(stderr, "printer: %s\n", error.c_str());
     errorCode = EINVAL;
     return false;
   }
-  PclFree(check);
+  PageFilesClose(check, error);
   return true;
 }
 
 static bool PdfOpen(const std::string& target, int& errorCode) {
-  return RenderOpen(PclOutputKind::Pdf, target, errorCode);
+  return RenderOpen(PageFileKind::Pdf, target, errorCode);
 }
 
 static bool PngOpen(const std::string& target, int& errorCode) {
-  return RenderOpen(PclOutputKind::Png, target, errorCode);
+  return RenderOpen(PageFileKind::Png, target, errorCode);
 }
 
 static bool RenderWrite(const uint8_t* bytes, size_t count, int& errorCode) {
@@ -92,12 +92,8 @@ static uint8_t RenderStatus() { return 0x90; }
 static bool RenderSession(std::string& error) {
   renderSink.rendered = true;
   renderSink.renderedBytes = renderSink.session.size();
-  PclRenderer* r = PclOpen(renderSink.kind, renderSink.target, error);
-  if (!r) return false;
-  PclFeed(r, renderSink.session.data(), renderSink.session.size());
-  bool ok = PclFinish(r, error);
-  PclFree(r);
-  return ok;
+  return RenderPclToPageFiles(renderSink.kind, renderSink.target, renderSink.session.data(),
+                              renderSink.session.size(), error);
 }
 
 // Whether the bytes since the last rendering leave the pages as they are:
@@ -148,5 +144,21 @@ static void RenderClose() {
   renderSink = RenderSinkState();
 }
 
-const PrinterSink kPdfSink = {"pdf:", PdfOpen, RenderWrite, RenderStatus, RenderEndJob, RenderClose, true};
-const PrinterSink kPngSink = {"png:", PngOpen, RenderWrite, RenderStatus, RenderEndJob, RenderClose, true};
+const PrinterSink kPdfSink = {
+    .prefix = "pdf:",
+    .open = PdfOpen,
+    .write = RenderWrite,
+    .status = RenderStatus,
+    .endJob = RenderEndJob,
+    .close = RenderClose,
+    .freshEachJob = true,
+};
+const PrinterSink kPngSink = {
+    .prefix = "png:",
+    .open = PngOpen,
+    .write = RenderWrite,
+    .status = RenderStatus,
+    .endJob = RenderEndJob,
+    .close = RenderClose,
+    .freshEachJob = true,
+};

@@ -1,7 +1,8 @@
 // The text screen of SYMRAST and install: a terminal (ANSI positions and
-// colours), or plain lines when standard output is not a terminal; under
-// KIRV_DISPLAY=sdl / headless the graphics device's text cells as well, so
-// that a window or a script's snapshots show what the terminal gets.
+// colours), or plain lines when standard output is not a terminal; when
+// KIRV_DISPLAY names the display (sdl, headless) the graphics device's text
+// cells as well, so that a window or a script's snapshots show what the
+// terminal gets.
 #include "platform/textscreen/text_screen.h"
 
 #include <poll.h>
@@ -61,14 +62,14 @@ static void RestoreAtExit() { RestoreTerminal(); }
 void TextScreenInit() {
   if (screen.initialised) return;
   screen = TextScreenState();
-  std::string display = GetSetting("KIRV_DISPLAY");
-  if (display == "sdl" || display == "headless") {
+  // The display shows the text too only when KIRV_DISPLAY asked for it.
+  if (DisplayNamedBySetting()) {
     std::string error;
-    DisplayBackend& backend = Backend();
+    const DisplayBackend& backend = Backend();
     if (backend.openDisplay && backend.openDisplay(error)) {
       screen.cells = true;
       // A headless run without a script has the keys of standard input only.
-      screen.displayKeys = display == "sdl" || !GetSetting("KIRV_SCRIPT").empty();
+      screen.displayKeys = std::string(backend.name) == "sdl" || !GetSetting("KIRV_SCRIPT").empty();
     } else {
       fprintf(stderr, "Graphics error: %s\n", error.c_str());
     }

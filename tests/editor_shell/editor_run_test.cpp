@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "editor/files/colour_settings.h"
-#include "platform/display/backend.h"
+#include "platform/platform.h"
 #include "platform/graphics/graphics.h"
 #include "tests/support/editor_harness.h"
 #include "tests/support/paths.h"

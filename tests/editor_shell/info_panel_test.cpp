@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/backend.h"
+#include "platform/platform.h"
 #include "platform/graphics/graphics.h"
 #include "tests/support/editor_harness.h"
 #include "tests/support/paths.h"

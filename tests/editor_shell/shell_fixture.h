@@ -23,10 +23,11 @@
 #include "editor/ui/colours.h"
 #include "editor/ui/dialogs.h"
 #include "editor/ui/pointer.h"
-#include "platform/display/backend.h"
+#include "platform/display/headless/headless.h"
 #include "platform/graphics/graphics.h"
 #include "platform/input/input.h"
 #include "platform/display/headless/script.h"
+#include "platform/platform.h"
 
 constexpr int64_t kNoon = 12 * 3600000LL;
 

@@ -2,9 +2,10 @@
 // the wrap at midnight.
 #include <gtest/gtest.h>
 
-#include "platform/display/backend.h"
+#include "platform/display/headless/headless.h"
 #include "platform/input/input.h"
 #include "platform/clock/timer.h"
+#include "platform/platform.h"
 
 namespace {
 

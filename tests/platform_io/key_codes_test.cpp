@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display/backend.h"
+#include "platform/display/sdl/sdl.h"
 #include "platform/display/headless/script.h"
 #include "tests/support/paths.h"
 

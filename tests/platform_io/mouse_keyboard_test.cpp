@@ -1,8 +1,9 @@
 // The mouse service and the keyboard buffer as the programs see them.
 #include <gtest/gtest.h>
 
-#include "platform/display/backend.h"
+#include "platform/display/headless/headless.h"
 #include "platform/input/input.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pcl/pcl_render.h"
+#include "platform/printer/page_files.h"
 #include "tests/common/temp_drive.h"
 #include "tests/support/paths.h"
 #include "tests/support/program_runner.h"
@@ -282,11 +282,9 @@ TEST_F(PrinterPort, PngPrinterWritesThePagesOfTheWholeSessionAtEachJobEnd) {
   PrinterPortClose();
   // The pages are those of the session's stream printed in one go.
   std::string whole = download + text + kMarks, error2;
-  PclRenderer* r = PclOpen(PclOutputKind::Png, Host("q-%02d.png"), error2);
-  ASSERT_NE(r, nullptr) << error2;
-  PclFeed(r, reinterpret_cast<const uint8_t*>(whole.data()), whole.size());
-  EXPECT_TRUE(PclFinish(r, error2)) << error2;
-  PclFree(r);
+  EXPECT_TRUE(RenderPclToPageFiles(PageFileKind::Png, Host("q-%02d.png"),
+                                   reinterpret_cast<const uint8_t*>(whole.data()), whole.size(), error2))
+      << error2;
   EXPECT_EQ(ReadHost("p-01.png"), ReadHost("q-01.png"));
   EXPECT_EQ(ReadHost("p-02.png"), ReadHost("q-02.png"));
   EXPECT_FALSE(std::filesystem::exists(Host("q-03.png")));

@@ -1,4 +1,5 @@
 #include "platform/files/process.h"
+#include "platform/platform.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -73,6 +74,7 @@ TEST_F(Process, EndProgramClosesThePrinterAndExits) {
   setenv("KIRV_PRINTER", ("|cat > '" + Host("late.pcl") + "'").c_str(), 1);
   setenv("KIRV_DISPLAY", "headless", 1);
   int code = RunInChild([] {
+    PlatformStart("headless");
     int error;
     if (!PrinterPortOpen(error)) _exit(90);
     const uint8_t bytes[] = {27, 'E'};
@@ -90,6 +92,7 @@ TEST_F(Process, RuntimeErrorWritesItsNumberAndExitsWithIt) {
     int out = open(Host("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, STDOUT_FILENO);
     setenv("KIRV_DISPLAY", "headless", 1);
+    PlatformStart("headless");
     RuntimeError(13);
   });
   EXPECT_EQ(code, 13);

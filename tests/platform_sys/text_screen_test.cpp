@@ -14,6 +14,7 @@
 
 #include "common/text_screen.h"
 #include "platform/graphics/graphics.h"
+#include "platform/platform.h"
 #include "tests/common/child_process.h"
 #include "tests/common/temp_drive.h"
 
@@ -29,6 +30,7 @@ TEST_F(TextScreen, PlainLinesWhenNotATerminal) {
     dup2(out, STDOUT_FILENO);
     dup2(in, STDIN_FILENO);
     unsetenv("KIRV_DISPLAY");
+    PlatformStart("headless");
     TextScreenReset();
     TextScreenClear();
     WriteCentred(10, 14, 0, "Install KIRV here?");
@@ -54,6 +56,7 @@ TEST(TextScreenTerminal, AnsiCellsAndRawKeys) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     unsetenv("KIRV_DISPLAY");
+    PlatformStart("headless");
     TextScreenReset();
     TextScreenClear();
     TextScreenWrite(31, 5, 0x1E, "Hi");
@@ -103,6 +106,7 @@ TEST(TextScreenDevice, WritesTextCells) {
   int code = RunInChild([] {
     setenv("KIRV_DISPLAY", "headless", 1);
     unsetenv("KIRV_SCRIPT");
+    PlatformStart("headless");
     TextScreenReset();
     DetectTextDisplay();
     TextScreenClear();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/process.h"
+#include "platform/platform.h"
 #include "tests/common/child_process.h"
 #include "tests/common/temp_drive.h"
 #include "tests/support/editor_harness.h"
@@ -160,7 +160,7 @@ using WriteSignalsProcess = TempDrive;
 TEST_F(WriteSignalsProcess, AReplacedProcessStartsWithTheDefaultSignals) {
   MakeDir("Target");
   int code = RunInChild([this] {
-    IgnoreWriteSignals();
+    PlatformStart("headless");
     int e = ReplaceProcess("/bin/sh", {"-c", "grep Sig /proc/self/status > status.txt"}, Host("Target"));
     _exit(100 + e);
   });

@@ -22,7 +22,7 @@ const std::string kLandscapeJob =
 
 std::vector<PclPage> Render(const std::string& stream, int* pageCount = nullptr) {
   std::string error;
-  PclRenderer* r = PclOpen(PclOutputKind::Memory, "", error, 8);
+  PclRenderer* r = PclOpen(8);
   EXPECT_NE(r, nullptr) << error;
   if (!r) return {};
   PclFeed(r, reinterpret_cast<const uint8_t*>(stream.data()), stream.size());
@@ -204,7 +204,7 @@ TEST(PclRender, MalformedStreamsNeverCrashAndStayBounded) {
   for (const Case& c : cases) {
     int pages = 0;
     std::string error;
-    PclRenderer* r = PclOpen(PclOutputKind::Memory, "", error, 4);
+    PclRenderer* r = PclOpen(4);
     ASSERT_NE(r, nullptr);
     // Fed in awkward pieces, as a pipe might deliver them.
     for (size_t i = 0; i < c.bytes.size(); i += 7) {
@@ -217,7 +217,7 @@ TEST(PclRender, MalformedStreamsNeverCrashAndStayBounded) {
     EXPECT_LE(pages, 2000) << c.what;
     EXPECT_LE(PclProblems(r).size(), static_cast<size_t>(kPclKeptProblems)) << c.what;
     // The same problems at the same offsets however the stream was split.
-    PclRenderer* whole = PclOpen(PclOutputKind::Memory, "", error, 4);
+    PclRenderer* whole = PclOpen(4);
     ASSERT_NE(whole, nullptr);
     PclFeed(whole, reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
     PclFinish(whole, error);
@@ -254,7 +254,7 @@ TEST(PclRender, AShortStreamCannotBuyEndlessDrawing) {
   };
   for (const Case& c : cases) {
     std::string error;
-    PclRenderer* r = PclOpen(PclOutputKind::Memory, "", error, 2);
+    PclRenderer* r = PclOpen(2);
     ASSERT_NE(r, nullptr);
     PclFeed(r, reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
     EXPECT_FALSE(PclFinish(r, error)) << c.what;

@@ -1,9 +1,9 @@
 // The headless display: no window, virtual time, input from the script of
 // KIRV_SCRIPT, snapshots as PNG files. Nothing here waits for real time.
 //
-// The script is read and checked as soon as the program starts (a global
-// constructor below), so a malformed line stops the program before it does
-// anything, and relative snap files name places in the start directory.
+// The script is read and checked when the program starts (PlatformStart),
+// so a malformed line stops the program before it does anything, and
+// relative snap files name places in the start directory.
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,10 +14,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/display/backend.h"
-#include "platform/input/input.h"
-#include "platform/files/process.h"
+#include "platform/display/headless/headless.h"
 #include "platform/display/headless/script.h"
+#include "platform/graphics/graphics.h"
+#include "platform/input/input.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void Apply(const ScriptEvent& e) {
         std::fprintf(stderr, "script line %d: snap %s: %s\n", e.line, e.file.c_str(), error.c_str());
       break;
     }
-    case ScriptAction::End: EndProgram(0);
+    case ScriptAction::End: EndProgramFromBackend(0);
   }
 }
 
@@ -66,11 +66,12 @@ void RunDueEvents() {
   headless.applying = false;
   if (headless.next >= events.size() && headless.nowMs >= headless.script.endMs + kScriptGraceMs) {
     std::fprintf(stderr, "script ended\n");
-    EndProgram(3);
+    EndProgramFromBackend(3);
   }
 }
 
-void StartFromSettings() {
+void Start() {
+  if (headless.started) return;
   headless.started = true;
   if (const char* clock = std::getenv("KIRV_CLOCK"); clock && *clock) {
     if (!ParseClockSetting(clock, headless.startOfDayMs))
@@ -114,28 +115,20 @@ void Delay(int ms) {
 void Tone(int) {}   // the tone log is all a headless speaker gives
 void Shutdown() {}
 
-DisplayBackend table = {"headless", OpenDisplay, CloseDisplay, Poll, NowMs,
-                        TimeOfDayMs, Delay, Tone, Shutdown};
-
-// Reads and checks the script before main() whenever one is named and the
-// display may be headless (KIRV_DISPLAY=headless, or unset for a program
-// whose default is headless). This only loads the headless display; which
-// display runs is still chosen at the first use.
-struct EarlyScriptCheck {
-  EarlyScriptCheck() {
-    const char* display = std::getenv("KIRV_DISPLAY");
-    const char* script = std::getenv("KIRV_SCRIPT");
-    bool maybeHeadless = !display || !*display || std::strcmp(display, "headless") == 0;
-    if (maybeHeadless && script && *script) HeadlessBackend();
-  }
-} earlyScriptCheck;
-
 }  // namespace
 
-DisplayBackend& HeadlessBackend() {
-  if (!headless.started) StartFromSettings();
-  return table;
-}
+const DisplayBackend kHeadlessBackend = {
+    .name = "headless",
+    .start = Start,
+    .openDisplay = OpenDisplay,
+    .closeDisplay = CloseDisplay,
+    .poll = Poll,
+    .nowMs = NowMs,
+    .timeOfDayMs = TimeOfDayMs,
+    .delayMs = Delay,
+    .tone = Tone,
+    .shutdown = Shutdown,
+};
 
 void ResetHeadless(int64_t startOfDayMs, const Script* script) {
   headless.started = true;

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/input/key_codes.h"
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

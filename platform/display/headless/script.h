@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display/backend.h"
+#include "platform/input/input.h"
 
 enum class ScriptAction { Move, MoveBy, ButtonDown, ButtonUp, Key, Snap, End };
 

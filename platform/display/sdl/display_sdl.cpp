@@ -24,14 +24,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/display/backend.h"
+#include "platform/display/sdl/sdl.h"
+#include "platform/display/sdl/sdl_internal.h"
 #include "platform/graphics/graphics.h"
 #include "platform/input/input.h"
-#include "platform/files/process.h"
-
-void SdlAudioTone(int frequency);   // display_sdl_audio.cpp
-void SdlAudioClose();
-int SdlHostFd(SDL_Window* window);  // display_sdl_host.cpp
 
 namespace {
 
@@ -51,9 +47,9 @@ double EpochMs() {
   return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
 }
 
-const int64_t processStartMs = MonotonicMs();
-
 struct SdlState {
+  bool started = false;
+  int64_t startMs = 0;           // the monotonic clock when the backend started
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
@@ -82,7 +78,7 @@ struct SdlState {
 };
 SdlState sdl;
 
-int64_t NowMs() { return MonotonicMs() - processStartMs; }
+int64_t NowMs() { return MonotonicMs() - sdl.startMs; }
 
 // KIRV_FIRST_FRAME_LOG=FILE: "present EPOCH_MS START_MS" for the first frame
 // shown, and "ready EPOCH_MS START_MS" for the last frame before the program
@@ -190,7 +186,7 @@ int HandleEvent(const SDL_Event& e) {
   {
     switch (e.type) {
       case SDL_QUIT:
-        EndProgram(0);
+        EndProgramFromBackend(0);
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocus(true); break;
@@ -409,17 +405,25 @@ void Shutdown() {
   if (SDL_WasInit(0)) SDL_Quit();
 }
 
-DisplayBackend table = {"sdl", OpenDisplay, CloseDisplay, Poll, NowMs,
-                        TimeOfDayMs, Delay, Tone, Shutdown};
-
-bool started = false;
+// The program's clock starts with the backend, at the program's start.
+void Start() {
+  if (sdl.started) return;
+  sdl.started = true;
+  sdl.startMs = MonotonicMs();
+  SetMousePresent(true);
+}
 
 }  // namespace
 
-DisplayBackend& SdlBackend() {
-  if (!started) {
-    started = true;
-    SetMousePresent(true);
-  }
-  return table;
-}
+const DisplayBackend kSdlBackend = {
+    .name = "sdl",
+    .start = Start,
+    .openDisplay = OpenDisplay,
+    .closeDisplay = CloseDisplay,
+    .poll = Poll,
+    .nowMs = NowMs,
+    .timeOfDayMs = TimeOfDayMs,
+    .delayMs = Delay,
+    .tone = Tone,
+    .shutdown = Shutdown,
+};

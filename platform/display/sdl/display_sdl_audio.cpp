@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/display/sdl/sdl_internal.h"
+
 namespace {
 
 constexpr int kSampleRate = 44100;

@@ -5,7 +5,8 @@
 
 #include <cctype>
 
-#include "platform/display/backend.h"
+#include "platform/display/sdl/sdl.h"
+#include "platform/input/key_codes.h"
 
 namespace {
 

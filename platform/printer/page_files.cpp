@@ -1,13 +1,24 @@
-// Where the PCL interpreter's finished pages go: kept in memory, written as
-// one 1-bit PNG file per page (libpng), or drawn into one PDF (cairo) as a
-// 300-dot image per page.
+// The PCL interpreter's finished pages as files: one 1-bit PNG file per
+// page (libpng), or one PDF (cairo) with a 300-dot image per page.
+#include "platform/printer/page_files.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <png.h>
+
 #include <cerrno>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include "pcl/pcl_render_state.h"
+
+struct PageFiles {
+  PageFileKind kind = PageFileKind::Png;
+  std::string target;
+  int pages = 0;                     // offered so far
+  cairo_surface_t* pdfSurface = nullptr;
+  std::FILE* pdfFile = nullptr;      // what pdfSurface writes to
+  int pdfWriteError = 0;             // errno of the first write that failed
+};
 
 namespace {
 
@@ -124,14 +135,14 @@ std::string CairoProblem(cairo_surface_t* s) {
   return cairo_status_to_string(cairo_surface_status(s));
 }
 
-void DrawPdfPage(PclRenderer& r, const PclPage& page) {
-  cairo_surface_t* pdf = static_cast<cairo_surface_t*>(r.pdfSurface);
+bool DrawPdfPage(PageFiles& f, const PclPage& page, std::string& error) {
+  cairo_surface_t* pdf = f.pdfSurface;
   cairo_pdf_surface_set_size(pdf, page.width * 72.0 / 300.0, page.height * 72.0 / 300.0);
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, page.width, page.height);
   if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
-    if (r.outputError.empty()) r.outputError = "cannot draw a PDF page: " + CairoProblem(mask);
+    error = "cannot draw a PDF page: " + CairoProblem(mask);
     cairo_surface_destroy(mask);
-    return;
+    return false;
   }
   cairo_surface_flush(mask);
   uint8_t* data = cairo_image_surface_get_data(mask);
@@ -154,138 +165,141 @@ void DrawPdfPage(PclRenderer& r, const PclPage& page) {
   cairo_show_page(cr);
   cairo_destroy(cr);
   cairo_surface_destroy(mask);
-  if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS && r.outputError.empty()) {
-    r.outputError = "cannot write " + r.target + ": " +
-                    (r.pdfWriteError != 0 ? std::string(std::strerror(r.pdfWriteError)) : CairoProblem(pdf));
+  if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
+    error = "cannot write " + f.target + ": " +
+            (f.pdfWriteError != 0 ? std::string(std::strerror(f.pdfWriteError)) : CairoProblem(pdf));
+    return false;
   }
+  return true;
 }
 
 // The PDF goes through our own writes, so that one the host refuses (a full
 // disk, the file-size limit) is told with its reason, whenever it happens.
 cairo_status_t WritePdfBytes(void* closure, const unsigned char* data, unsigned int length) {
-  PclRenderer& r = *static_cast<PclRenderer*>(closure);
-  if (r.pdfWriteError != 0) return CAIRO_STATUS_WRITE_ERROR;
-  if (std::fwrite(data, 1, length, r.pdfFile) == length) return CAIRO_STATUS_SUCCESS;
-  r.pdfWriteError = errno != 0 ? errno : EIO;
+  PageFiles& f = *static_cast<PageFiles*>(closure);
+  if (f.pdfWriteError != 0) return CAIRO_STATUS_WRITE_ERROR;
+  if (std::fwrite(data, 1, length, f.pdfFile) == length) return CAIRO_STATUS_SUCCESS;
+  f.pdfWriteError = errno != 0 ? errno : EIO;
   return CAIRO_STATUS_WRITE_ERROR;
+}
+
+bool WritePage(void* context, const PclPage& page, int number, std::string& error) {
+  PageFiles& f = *static_cast<PageFiles*>(context);
+  ++f.pages;
+  if (f.kind == PageFileKind::Png) return WritePng(PageFileName(f.target, number), page, error);
+  return DrawPdfPage(f, page, error);
 }
 
 }  // namespace
 
-bool PclOutputOpen(PclRenderer& r, std::string& error) {
-  if (r.kind == PclOutputKind::Png) {
+PageFiles* PageFilesOpen(PageFileKind kind, const std::string& target, std::string& error) {
+  PageFiles* f = new PageFiles;
+  f->kind = kind;
+  f->target = target;
+  if (kind == PageFileKind::Png) {
     bool hasNumber = false;
-    if (r.target.empty() || !CheckPattern(r.target, hasNumber)) {
-      error = "bad page file pattern \"" + r.target + "\" (one %d, %02d or the like at most)";
-      return false;
+    if (target.empty() || !CheckPattern(target, hasNumber)) {
+      error = "bad page file pattern \"" + target + "\" (one %d, %02d or the like at most)";
+      delete f;
+      return nullptr;
     }
-  } else if (r.kind == PclOutputKind::Pdf) {
-    if (r.target.empty()) {
-      error = "no PDF file named";
-      return false;
-    }
-    r.pdfFile = std::fopen(r.target.c_str(), "wb");
-    if (!r.pdfFile) {
-      error = "cannot create " + r.target + ": " + std::strerror(errno);
-      return false;
-    }
-    r.pdfWriteError = 0;
-    cairo_surface_t* s = cairo_pdf_surface_create_for_stream(WritePdfBytes, &r, kPclPaperLength * 72.0 / 300.0,
-                                                             kPclPaperWidth * 72.0 / 300.0);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-      error = "cannot create " + r.target + ": " + CairoProblem(s);
-      cairo_surface_destroy(s);
-      std::fclose(r.pdfFile);
-      r.pdfFile = nullptr;
-      return false;
-    }
-    r.pdfSurface = s;
+    return f;
   }
-  return true;
+  if (target.empty()) {
+    error = "no PDF file named";
+    delete f;
+    return nullptr;
+  }
+  f->pdfFile = std::fopen(target.c_str(), "wb");
+  if (!f->pdfFile) {
+    error = "cannot create " + target + ": " + std::strerror(errno);
+    delete f;
+    return nullptr;
+  }
+  cairo_surface_t* s = cairo_pdf_surface_create_for_stream(WritePdfBytes, f, kPclPaperLength * 72.0 / 300.0,
+                                                           kPclPaperWidth * 72.0 / 300.0);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    error = "cannot create " + target + ": " + CairoProblem(s);
+    cairo_surface_destroy(s);
+    std::fclose(f->pdfFile);
+    delete f;
+    return nullptr;
+  }
+  f->pdfSurface = s;
+  return f;
 }
 
-void PclOutputPage(PclRenderer& r, const PclPage& page) {
-  switch (r.kind) {
-    case PclOutputKind::Memory:
-      if (static_cast<int>(r.pages.size()) < r.maxMemoryPages) r.pages.push_back(page);
-      break;
-    case PclOutputKind::Png: {
-      std::string error;
-      if (r.outputError.empty() && !WritePng(PageFileName(r.target, r.pagesDone + 1), page, error)) {
-        r.outputError = error;
-      }
-      break;
-    }
-    case PclOutputKind::Pdf:
-      if (r.pdfSurface && r.outputError.empty()) DrawPdfPage(r, page);
-      break;
-  }
+PclPageWriter PageFilesWriter(PageFiles* files) {
+  PclPageWriter w;
+  w.context = files;
+  w.page = WritePage;
+  return w;
 }
 
-bool PclOutputClose(PclRenderer& r, std::string& error) {
-  if (r.kind != PclOutputKind::Pdf || !r.pdfSurface) return true;
-  cairo_surface_t* pdf = static_cast<cairo_surface_t*>(r.pdfSurface);
-  if (r.pagesDone == 0) {
-    // A PDF has at least one page: a stream without pages gives a blank one.
-    cairo_t* cr = cairo_create(pdf);
-    cairo_show_page(cr);
-    cairo_destroy(cr);
+bool PageFilesClose(PageFiles* files, std::string& error) {
+  PageFiles& f = *files;
+  bool ok = true;
+  if (f.pdfSurface) {
+    cairo_surface_t* pdf = f.pdfSurface;
+    if (f.pages == 0) {
+      // A PDF has at least one page: a stream without pages gives a blank one.
+      cairo_t* cr = cairo_create(pdf);
+      cairo_show_page(cr);
+      cairo_destroy(cr);
+    }
+    cairo_surface_finish(pdf);
+    ok = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
+    if (!ok && f.pdfWriteError == 0) error = "cannot write " + f.target + ": " + CairoProblem(pdf);
+    cairo_surface_destroy(pdf);
+    if (std::fclose(f.pdfFile) != 0 && f.pdfWriteError == 0) f.pdfWriteError = errno;
+    if (f.pdfWriteError != 0) {
+      ok = false;
+      error = "cannot write " + f.target + ": " + std::strerror(f.pdfWriteError);
+    }
   }
-  cairo_surface_finish(pdf);
-  bool ok = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
-  if (!ok && r.pdfWriteError == 0) error = "cannot write " + r.target + ": " + CairoProblem(pdf);
-  cairo_surface_destroy(pdf);
-  r.pdfSurface = nullptr;
-  if (std::fclose(r.pdfFile) != 0 && r.pdfWriteError == 0) r.pdfWriteError = errno;
-  r.pdfFile = nullptr;
-  if (r.pdfWriteError != 0) {
-    ok = false;
-    error = "cannot write " + r.target + ": " + std::strerror(r.pdfWriteError);
-  }
+  delete files;
   return ok;
 }
 
-bool PclReadHostFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-  bytes.clear();
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    error = "cannot open " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  uint8_t buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-  bool ok = !std::ferror(file);
-  if (!ok) error = "cannot read " + path + ": " + std::strerror(errno);
-  std::fclose(file);
+namespace {
+
+// Completes the output after the stream's end: the output's own failure
+// comes before a page's and before a stream that overdrew.
+bool Complete(PageFiles* files, PclRenderer* r, std::string& error) {
+  std::string pclError;
+  bool pclOk = PclFinish(r, pclError);
+  if (!PageFilesClose(files, error)) return false;
+  if (!pclOk) error = pclError;
+  return pclOk;
+}
+
+}  // namespace
+
+bool RenderPclToPageFiles(PageFileKind kind, const std::string& target, const uint8_t* bytes,
+                          size_t count, std::string& error) {
+  PageFiles* files = PageFilesOpen(kind, target, error);
+  if (!files) return false;
+  PclRenderer* r = PclOpen(PageFilesWriter(files));
+  PclFeed(r, bytes, count);
+  bool ok = Complete(files, r, error);
+  PclFree(r);
   return ok;
 }
 
-bool PclWriteHostFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok) error = "cannot write " + path + ": " + std::strerror(errno);
-  return ok;
-}
-
-bool PclRenderHostFile(const std::string& in, PclOutputKind kind, const std::string& out,
-                       PclHostRender& result, std::string& error) {
-  result = PclHostRender();
+bool RenderPclFile(const std::string& in, PageFileKind kind, const std::string& out,
+                   PclFileRender& result, std::string& error) {
+  result = PclFileRender();
   FILE* file = std::fopen(in.c_str(), "rb");
   if (!file) {
     error = "cannot open " + in + ": " + std::strerror(errno);
     return false;
   }
-  PclRenderer* r = PclOpen(kind, out, error);
-  if (!r) {
+  PageFiles* files = PageFilesOpen(kind, out, error);
+  if (!files) {
     std::fclose(file);
     return false;
   }
+  PclRenderer* r = PclOpen(PageFilesWriter(files));
   std::vector<uint8_t> buffer(65536);
   size_t n, total = 0;
   while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
@@ -296,7 +310,7 @@ bool PclRenderHostFile(const std::string& in, PclOutputKind kind, const std::str
   if (!ok) error = "cannot read " + in + ": " + std::strerror(errno);
   std::fclose(file);
   std::string finishError;
-  if (!PclFinish(r, finishError) && ok) {
+  if (!Complete(files, r, finishError) && ok) {
     ok = false;
     error = finishError;
   }
