@@ -19,6 +19,7 @@
 #include "common/file_utils.h"
 #include "common/text_utils.h"
 #include "editor/files/colour_settings.h"
+#include "editor/model/colour_config.h"
 #include "editor/model/records.h"
 #include "editor/model/schematic_file.h"
 #include "editor/model/symbol_file.h"
@@ -257,10 +258,9 @@ inline bool SchematicInput(const uint8_t* data, size_t size) {
 
 // ---- 6. The colour settings file ---------------------------------------------------------
 inline bool ColourConfigInput(const uint8_t* data, size_t size) {
-  EmptyScratch();
+  ScratchDirectory();
   FreshEditorState();
-  DosWriteFile("kirv.cfg", Bytes(data, size));
-  ApplyColourConfig(true);
+  ApplyColourSettings(ReadColourConfig(Bytes(data, size)));
   for (int reg = 0; reg < 256; ++reg) {
     int r, g, b;
     GetDacRegister(reg, r, g, b);

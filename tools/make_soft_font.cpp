@@ -5,9 +5,10 @@
 // 6-pixel advance) at three dots to a pixel, smoothed on its diagonals: an
 // 18-dot advance, 16.66 characters to the inch at 300 dots. The characters
 // sit where the print job's text cursor puts the screen's text: the cursor
-// for a text whose screen corner is (x, y) is at dots (3x + 4, 3y + 33) from
-// the screen's corner dot, so a glyph cell starts 5 dots right of and 30
-// dots above the cursor, and the printed text covers the dots of the screen's.
+// lies 5 dots left of and 30 dots below the dot of the text's top-left
+// corner on screen (editor/model/contracts.h), so a glyph cell starts 5 dots
+// right of and 30 dots above the cursor, and the printed text covers the
+// dots of the screen's.
 //
 // The font is a PCL 5 bitmap font (header format 0, characters of format 4,
 // class 1) in landscape orientation, the orientation of the print job's
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "editor/model/contracts.h"
 #include "platform/files/host_files.h"
 #include "platform/graphics/graphics.h"
 #include "platform/platform.h"
@@ -29,8 +31,11 @@
 namespace {
 
 constexpr int kGlyphWidth = 5, kGlyphHeight = 9;   // the stroked font at size 4
-constexpr int kScale = 3;
-constexpr int kCellLeft = 5, kCellTop = 30;        // from the cursor, in dots
+constexpr int kScale = kDotsPerPixel;
+// The glyph cell from the print job's text cursor, in dots.
+constexpr int kCellLeft = kTextCursorLeft, kCellTop = kTextCursorDown;
+constexpr int kAdvance = kSoftFontAdvanceDots;     // 6 pixels
+static_assert(kAdvance == 6 * kScale, "the font advances as the screen's size-4 stroked font does");
 constexpr int kInkTop = 2;   // the stroked font's ink starts 2 rows below its corner
 constexpr int kSpace = 32, kFirstCode = kSpace, kLastCode = 126;
 
@@ -101,12 +106,12 @@ std::vector<uint8_t> FontHeader() {
   h.push_back(0);                // style MSB
   h.push_back(0);                // reserved
   Put16(h, kCellTop);            // baseline position, from the cell's top
-  Put16(h, 18);                  // cell width
+  Put16(h, kAdvance);            // cell width
   Put16(h, kCellTop + 6);        // cell height
   h.push_back(1);                // orientation: landscape
   h.push_back(0);                // spacing: fixed
   Put16(h, 8 * 32 + ('U' - 64)); // symbol set 8U, Roman-8
-  Put16(h, 72);                  // pitch: 18 dots in quarter dots
+  Put16(h, 4 * kAdvance);        // pitch, in quarter dots
   Put16(h, 142);                 // height: 8.5 points in quarter dots
   Put16(h, 5 * kScale * 4);      // x-height: small letters are 5 pixels high
   h.push_back(0);                // width type: normal
@@ -120,7 +125,7 @@ std::vector<uint8_t> FontHeader() {
   h.push_back(static_cast<uint8_t>(-1));   // underline distance from the baseline
   h.push_back(3);                // underline height
   Put16(h, 200);                 // text height: 6 lines to the inch
-  Put16(h, 72);                  // text width
+  Put16(h, 4 * kAdvance);        // text width
   Put16(h, kFirstCode);
   Put16(h, kLastCode);
   h.push_back(0);                // pitch extended
@@ -147,7 +152,7 @@ std::vector<uint8_t> CharacterDescriptor(int leftOffset, int topOffset, int widt
   Put16(c, topOffset);           // top offset
   Put16(c, width);
   Put16(c, height);
-  Put16(c, 72);                  // delta X
+  Put16(c, 4 * kAdvance);        // delta X
   return c;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 #include "common/text_utils.h"
 #include "editor/files/colour_settings.h"
+#include "editor/model/colour_config.h"
 #include "editor/schematic/schematic.h"
 #include "editor/ui/command_bar.h"
 #include "editor/ui/dialogs.h"
@@ -15,15 +16,14 @@
 
 namespace {
 
-struct Role { int reg; const char* name; const char* comment; };
+struct Role { int reg; const char* name; };
 // In the order of the file's lines.
 const Role kRoles[] = {
-    {60, "Screen", "  Screen - Pal_Num,R,G,B"},
-    {5, "Button", "  Button - Pal_Num,R,G,B"},
-    {61, "Edge  ", "  Butt Edge - Pal_Num,R,G,B"},
-    {20, "Bar   ", "  Bar - Pal_Num,R,G,B"},
+    {60, "Screen"},
+    {5, "Button"},
+    {61, "Edge  "},
+    {20, "Bar   "},
 };
-const char* const kTextColourComment = "              Button Text - Pal_num,R,G,B";
 
 const char* const kKeyHelp[] = {
     "Red    Up  =Z   Down=X",   "Grn    Up  =C   Down=V",   "Blu    Up  =B   Down=N",
@@ -53,15 +53,14 @@ std::string Justified(int value, int width) {
 }  // namespace
 
 std::vector<uint8_t> ColourConfigBytes() {
-  std::string s;
-  for (const Role& r : kRoles) {
+  ColourConfig config;
+  for (int i = 0; i < 4; ++i) {
     int red, green, blue;
-    ReadColourRegister(r.reg, red, green, blue);
-    s += Justified(r.reg, 2) + Justified(red, 4) + Justified(green, 4) + Justified(blue, 4) +
-         r.comment + "\r\n";
+    ReadColourRegister(kRoles[i].reg, red, green, blue);
+    config.lines[i] = {int16_t(kRoles[i].reg), int16_t(red), int16_t(green), int16_t(blue)};
   }
-  s += Justified(buttonTextColour, 2) + kTextColourComment + "\r\n";
-  return std::vector<uint8_t>(s.begin(), s.end());
+  config.buttonTextColour = buttonTextColour;
+  return ColourConfigFileBytes(config);
 }
 
 void ColourEditor() {

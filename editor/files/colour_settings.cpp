@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/file_utils.h"
-#include "common/text_utils.h"
+#include "editor/model/colour_config.h"
 #include "editor/ui/colours.h"
 #include "editor/ui/dialogs.h"
 
@@ -20,13 +20,13 @@ void DefaultColours() {
 }
 
 static const char kConfigName[] = "kirv.cfg";
-constexpr int kReadWidth = 15;   // only the first 15 characters of a line count
 
-// A line the file does not have reads as a blank line.
-static Text NextConfigLine(TextLineReader& reader) {
-  Text line;
-  if (!NextTextLine(reader, kReadWidth, line)) line.Clear();
-  return line;
+void ApplyColourSettings(const ColourConfig& config) {
+  // A register the display does not have is left alone; components are
+  // kept to the display's 6 bits.
+  for (const ColourConfigLine& c : config.lines)
+    if (c.reg >= 0 && c.reg <= 255) SetColourRegister(c.reg, c.red, c.green, c.blue);
+  buttonTextColour = config.buttonTextColour;
 }
 
 int ApplyColourConfig(bool startingUp) {
@@ -44,19 +44,6 @@ int ApplyColourConfig(bool startingUp) {
     MessageBox("Can not read kirv.cfg:", std::strerror(error));
     return 0;
   }
-  TextLineReader reader;
-  StartTextLines(reader, bytes);
-  for (int i = 1; i <= 4; ++i) {
-    Text line = NextConfigLine(reader);
-    int reg = ReadNumberField(line, 1, 2);
-    int red = ReadNumberField(line, 3, 4);
-    int green = ReadNumberField(line, 7, 4);
-    int blue = ReadNumberField(line, 11, 4);
-    // A register the display does not have is left alone; components are
-    // kept to the display's 6 bits.
-    if (reg >= 0 && reg <= 255) SetColourRegister(reg, red, green, blue);
-  }
-  int textColour = TextToInt(StripChar('A', ' ', NextConfigLine(reader)));
-  buttonTextColour = static_cast<uint8_t>(textColour >= 0 && textColour <= 15 ? textColour : 0);
+  ApplyColourSettings(ReadColourConfig(bytes));
   return 0;
 }

@@ -2,6 +2,7 @@
 // the registers behind indexes 12, 5, 13 and 6 and the button text colour.
 #pragma once
 #include <cstdint>
+#include "editor/model/colour_config.h"
 #include "editor/ui/colours.h"
 
 void DefaultColours();
@@ -10,3 +11,6 @@ void DefaultColours();
 // start-up stops on it, nothing is changed); afterwards the defaults are
 // set, a message box says why, and the result is 0.
 int ApplyColourConfig(bool startingUp);
+// Programs the registers the configuration names (0..255; others are left
+// alone) and the button text colour.
+void ApplyColourSettings(const ColourConfig& config);

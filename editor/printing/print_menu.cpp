@@ -3,12 +3,13 @@
 // download serves until the printer is switched off.
 #include "editor/printing/print_menu.h"
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/file_utils.h"
+#include "editor/model/contracts.h"
+#include "editor/model/soft_font.h"
 #include "editor/printing/print_job.h"
 #include "editor/printing/printer.h"
 #include "editor/schematic/schematic.h"
@@ -20,13 +21,10 @@
 
 namespace {
 
-constexpr const char* kFontFile = "cour07f0.sfl";
-constexpr int64_t kFontBufferBytes = 25000;
-
 // The size from the directory entry: a read-only font file has one too.
 bool FontFileSize(int64_t& size) {
   std::vector<DosDirEntry> found;
-  if (!DosFindAll(kFontFile, kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive, found) ||
+  if (!DosFindAll(kSoftFontFile, kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive, found) ||
       found.empty()) {
     return false;
   }
@@ -37,7 +35,7 @@ bool FontFileSize(int64_t& size) {
 }  // namespace
 
 void DownloadSoftFont() {
-  if (!FileExists(kFontFile)) return;
+  if (!FileExists(kSoftFontFile)) return;
   BevelBox(270, 180, 140, 100, 15, 7, 8, false);
   BevelBox(280, 190, 120, 80, 8, 4, 15, false);
   SetFont(Font::Bitmap8x8, 1);
@@ -52,23 +50,25 @@ void DownloadSoftFont() {
     MessageBox("Cannot read the font file cour07f0.sfl:", "its size cannot be found.");
     return;
   }
-  if (size > kFontBufferBytes) {
-    MessageBox("The font file cour07f0.sfl is too large:",
-               std::to_string(size) + " bytes, at most 25000.");
+  if (const ReadStatus fits = SoftFontSizeStatus(size); !fits.ok) {
+    MessageBox(fits.line1, fits.line2);
     return;
   }
   std::vector<uint8_t> font;
-  int error = DosReadFile(kFontFile, font);
-  if (error == 0 && static_cast<int64_t>(font.size()) > kFontBufferBytes) error = EFBIG;
-  if (error != 0) {
+  if (const int error = DosReadFile(kSoftFontFile, font); error != 0) {
     MessageBox("Cannot read the font file cour07f0.sfl:", std::strerror(error));
+    return;
+  }
+  if (const ReadStatus read = ReadSoftFont(font); !read.ok) {
+    MessageBox(read.line1, read.line2);
     return;
   }
   if (!EnsurePrinterOpen()) return;
   ClearPrinterFailure();
-  SendPrinterCommand("*c1060D");
+  const std::string fontId = "*c" + std::to_string(kSoftFontId) + "D";
+  SendPrinterCommand(fontId);
   for (size_t i = 0; i < font.size() && !PrinterFailed(); ++i) WritePrinterBytes(&font[i], 1);
-  SendPrinterCommand("*c1060D");
+  SendPrinterCommand(fontId);
   SendPrinterCommand("*c5F");
   bool refused = PrinterFailed();
   std::string failed1, failed2;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/model/records.h"
-#include "editor/schematic/schematic.h"
+#include "editor/model/schematic_table.h"
 
 namespace {
 
@@ -126,12 +126,12 @@ TEST(Records, TextCornerIsTwoAboveTheClick) {
 }
 
 TEST(Records, AppendRefusesTheFiveHundredAndFirst) {
-  ResetSchematicState();
+  ResetSchematicTable();
   for (int i = 1; i <= kMaxElements; ++i) ASSERT_TRUE(AppendElement(LineRecord('H', i, 40, 1)));
   EXPECT_FALSE(AppendElement(Element("T   4  33 ONE TOO MANY")));
   EXPECT_EQ(schematic.count, kMaxElements);
   EXPECT_EQ(schematic.elements[kMaxElements].Str(), LineRecord('H', 500, 40, 1).Str());
-  ResetSchematicState();
+  ResetSchematicTable();
 }
 
 }  // namespace

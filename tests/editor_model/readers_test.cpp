@@ -1,0 +1,180 @@
+// The readers of the files' bytes, without a screen or a file: what each
+// takes, what it refuses and with which message, and the writers' bytes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/model/colour_config.h"
+#include "editor/model/help_text.h"
+#include "editor/model/raster_file.h"
+#include "editor/model/schematic_file.h"
+#include "editor/model/soft_font.h"
+#include "editor/model/symbol_library.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(std::string_view s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+std::string Lines(int n, std::string_view line) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += std::string(line) + "\r\n";
+  return s;
+}
+
+// A library of RES alone, read from its bytes.
+struct OneSymbol {
+  SymbolIndex index;
+  OutlineTable table;
+  OneSymbol() {
+    EXPECT_EQ(ParseSymbolIndex(Bytes("0001RES\r\n"), index).message, "");
+    EXPECT_EQ(ParseSymbolOutline(Bytes("05 10\r\nL  0 -10  0 10\r\n"), index, 1, table).message, "");
+  }
+};
+
+TEST(SymbolLibraryBytes, TheEntryGetsItsFirstLineAndCount) {
+  static OneSymbol library;
+  EXPECT_EQ(library.index.entries[1].Str(), "0001RES         1    2");
+  EXPECT_EQ(library.table.total, 2);
+  EXPECT_EQ(FindSymbolByName(library.index, "RES"), 1);
+  EXPECT_EQ(FindSymbolByName(library.index, "CAP"), 0);
+}
+
+TEST(SymbolLibraryBytes, Problems) {
+  struct Case { const char* index; const char* file; const char* message; };
+  const Case cases[] = {
+      {"", "", "SYM_SCR.IDX lists no symbols"},
+      {"0001T\r\n", "", "SYM_SCR.IDX line 1: symbol name \"T\" is a text or line letter"},
+      {"0001RES\r\n", "", "RES.SCR is empty"},
+      {"0001RES\r\n", "05 -10\r\nL 0 0 1 1\r\n", "RES.SCR has a negative W or H in its first line"},
+      {"0001RES\r\n", "05 10\r\nA  0  0  0400 5\r\n", "RES.SCR line 2: arc angle outside 0..360"},
+  };
+  for (const Case& c : cases) {
+    static SymbolIndex index;
+    static OutlineTable table;
+    table.total = 0;
+    LibraryProblem p = ParseSymbolIndex(Bytes(c.index), index);
+    if (p.message.empty()) p = ParseSymbolOutline(Bytes(c.file), index, 1, table);
+    EXPECT_EQ(p.message, c.message) << c.index << c.file;
+    EXPECT_EQ(p.error, 0);
+  }
+}
+
+TEST(SchematicFileBytes, ReadsTheRecordsAndWritesThemWithoutErasedSlots) {
+  static OneSymbol library;
+  static Schematic drawing;
+  drawing.modified = true;
+  const std::string file =
+      "RES      R  40  36\r\nT 100 197 AB          and more\r\n  ERASED\r\nH  100 100 100\r\n";
+  const ReadStatus read = ReadSchematicFile(Bytes(file), library.index, drawing);
+  ASSERT_TRUE(read.ok) << read.line1;
+  ASSERT_EQ(drawing.count, 4);
+  EXPECT_FALSE(drawing.modified);
+  EXPECT_EQ(drawing.elements[2].Str(), "T 100 197 AB          ");   // 22 characters of the line
+  EXPECT_EQ(SchematicFileBytes(drawing),
+            Bytes("RES      R  40  36\r\nT 100 197 AB          \r\nH  100 100 100\r\n"));
+}
+
+TEST(SchematicFileBytes, RefusedFilesLeaveTheDrawingAsItWas) {
+  static OneSymbol library;
+  struct Case { std::string file; bool ok; const char* line1; const char* line2; };
+  const Case cases[] = {
+      {Lines(500, "H    4  36   8"), true, "", ""},
+      {Lines(501, "H    4  36   8"), false, "Not loaded: the file holds more than 500 lines",
+       "The drawing is unchanged"},
+      {"RES      R  40  36\r\nCAP      R  40  36\r\n", false, "Not loaded: unknown symbol CAP", "in line 2"},
+  };
+  for (const Case& c : cases) {
+    static Schematic drawing;
+    drawing = Schematic();
+    drawing.elements[1] = "T   4  33 KEPT";
+    drawing.count = 1;
+    drawing.modified = true;
+    const ReadStatus read = ReadSchematicFile(Bytes(c.file), library.index, drawing);
+    EXPECT_EQ(read.ok, c.ok);
+    EXPECT_EQ(read.line1, c.line1);
+    EXPECT_EQ(read.line2, c.line2);
+    if (c.ok) continue;
+    EXPECT_EQ(drawing.count, 1);
+    EXPECT_EQ(drawing.elements[1].Str(), "T   4  33 KEPT");
+    EXPECT_TRUE(drawing.modified);
+  }
+}
+
+TEST(ColourConfigBytes, ReadsTheColumnsAndWritesTheEditorsFile) {
+  const std::string file =
+      "60  22  22  20  Screen - Pal_Num,R,G,B\r\n"
+      " 5  23  36  42  Button - Pal_Num,R,G,B\r\n"
+      "61  27  55  63  Butt Edge - Pal_Num,R,G,B\r\n"
+      "20  58  31  27  Bar - Pal_Num,R,G,B\r\n"
+      " 4              Button Text - Pal_num,R,G,B\r\n";
+  const ColourConfig config = ReadColourConfig(Bytes(file));
+  EXPECT_EQ(config.lines[0].reg, 60);
+  EXPECT_EQ(config.lines[2].green, 55);
+  EXPECT_EQ(config.lines[3].blue, 27);
+  EXPECT_EQ(config.buttonTextColour, 4);
+  EXPECT_EQ(ColourConfigFileBytes(config), Bytes(file));
+}
+
+TEST(ColourConfigBytes, MissingLinesAreBlankAndATextColourOutsideTheSixteenIsZero) {
+  struct Case { const char* file; int reg2; int textColour; };
+  const Case cases[] = {
+      {"", 0, 0},
+      {"60 1 2 3\r\n 2  9  9  9\r\n", 2, 0},
+      {"\r\n\r\n\r\n\r\n15\r\n", 0, 15},
+      {"\r\n\r\n\r\n\r\n16\r\n", 0, 0},
+      {"\r\n\r\n\r\n\r\n-1\r\n", 0, 0},
+      {"\r\n\r\n\r\n\r\n 1 2 comment\r\n", 0, 0},   // "12comment" is not a number
+  };
+  for (const Case& c : cases) {
+    const ColourConfig config = ReadColourConfig(Bytes(c.file));
+    EXPECT_EQ(config.lines[1].reg, c.reg2) << c.file;
+    EXPECT_EQ(config.buttonTextColour, c.textColour) << c.file;
+  }
+}
+
+TEST(HelpTextBytes, KeepsSixHundredLinesOfSixtyNineCharacters) {
+  static HelpText help;
+  ReadHelpText(Bytes(Lines(601, std::string(80, 'x'))), help);
+  EXPECT_EQ(help.count, kHelpCapacity);
+  EXPECT_EQ(help.lines[600].Length(), 69);
+  ReadHelpText(Bytes("one\r\ntwo"), help);
+  EXPECT_EQ(help.count, 2);
+  EXPECT_EQ(help.lines[2].Str(), "two");
+  EXPECT_TRUE(help.lines[3].Empty());
+}
+
+int Diagonal(int x, int y) { return x - 199 == y - 199 ? 15 : 0; }
+
+TEST(RasterFileBytes, WrittenAndReadBack) {
+  const RasterGeometry g = RasterGeometryFor(1, 1);   // 9 columns of 9 dots: 2 bytes a line
+  ASSERT_EQ(g.lines, 9);
+  ASSERT_EQ(g.bytesPerLine, RasterBytesPerLine(1));
+  const std::vector<uint8_t> bytes = RasterFileBytes(g, Diagonal);
+  ASSERT_EQ(bytes.size(), size_t(9 * (2 + 2)));
+  EXPECT_EQ(bytes[0], 0x00);   // the rightmost column: its dot is the last, in the second byte
+  EXPECT_EQ(bytes[1], 0x80);
+  static RasterMatrix matrix;
+  int lines = 0;
+  ASSERT_TRUE(ReadRasterFile(bytes, "X.ptr", 1, 8, matrix, lines).ok);
+  EXPECT_EQ(lines, 9);
+  for (int line = 1; line <= 9; ++line) EXPECT_EQ(matrix.cells[10 - line][8 + line], 1) << line;
+
+  const std::vector<uint8_t> torn(bytes.begin(), bytes.end() - 1);
+  const ReadStatus read = ReadRasterFile(torn, "X.ptr", 1, 0, matrix, lines);
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.line1, "The raster file X.ptr does not fit the symbol.");
+  EXPECT_FALSE(ReadRasterFile(bytes, "X.ptr", 31, 0, matrix, lines).ok);   // 24 bytes a line: past the grid
+}
+
+TEST(SoftFontLimit, TwentyFiveThousandBytes) {
+  EXPECT_TRUE(SoftFontSizeStatus(25000).ok);
+  const ReadStatus large = SoftFontSizeStatus(25001);
+  EXPECT_EQ(large.line1, "The font file cour07f0.sfl is too large:");
+  EXPECT_EQ(large.line2, "25001 bytes, at most 25000.");
+  EXPECT_TRUE(ReadSoftFont(std::vector<uint8_t>(25000)).ok);
+  EXPECT_EQ(ReadSoftFont(std::vector<uint8_t>(25001)).line1, "Cannot read the font file cour07f0.sfl:");
+}
+
+}  // namespace
