@@ -2,6 +2,9 @@
 // exit and the one reset of the whole editor's state.
 #pragma once
 
+// The editor as a program (its main): the platform's start, on a window
+// unless KIRV_DISPLAY names another display, then RunEditor.
+int EditorProgram();
 // Runs the editor: start-up, then the main loop; never returns normally.
 int RunEditor();
 [[noreturn]] void ExitEditor();

@@ -81,6 +81,11 @@ static void FreeBlocks() {
   pointer.background = Picture();
 }
 
+int EditorProgram() {
+  PlatformStart("sdl");
+  return RunEditor();
+}
+
 int RunEditor() {
   // The headless editor takes its mouse and keys from the script; without
   // one it could only stop at the mouse check, so it stops before it starts.
