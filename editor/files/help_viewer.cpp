@@ -2,7 +2,9 @@
 #include "editor/files/help_viewer.h"
 #include <cstring>
 #include <string>
+#include <vector>
 #include "common/file_utils.h"
+#include "editor/model/help_text.h"
 #include "editor/schematic/schematic.h"
 #include "editor/ui/colours.h"
 #include "editor/ui/command_bar.h"
@@ -12,12 +14,6 @@
 
 namespace {
 
-constexpr int kHelpCapacity = 600;
-
-struct HelpText {
-  ShortString<69> lines[kHelpCapacity + 1];   // 1..count; missing lines are empty
-  int count = 0;
-};
 HelpText help;
 
 struct HelpSection { int yFrom, yTo, first, last, x, startY, step; };
@@ -52,12 +48,12 @@ void ShowHelpPage(int first, int last, int x, int y, int step) {
 
 void HelpViewer() {
   help = HelpText();
-  bool longer = false;
-  if (int e = ReadTextLines("help.doc", 69, help.lines + 1, kHelpCapacity, help.count, longer);
-      e != 0) {
+  std::vector<uint8_t> bytes;
+  if (int e = ReadTextFileBytes("help.doc", bytes); e != 0) {
     MessageBox("No help: HELP.DOC could not be read", std::strerror(e));
     return;
   }
+  ReadHelpText(bytes, help);
   int red, green, blue;
   ReadColourRegister(2, red, green, blue);
   SetColourRegister(2, 10, 22, 10);
