@@ -39,7 +39,7 @@ void BM_BuildSymbolTable(benchmark::State& state) {
   outlineTable = new OutlineTable();
 
   for (auto _ : state) {
-    BuildSymbolTable();
+    benchmark::DoNotOptimize(BuildSymbolTable().stop);
     benchmark::DoNotOptimize(outlineTable->total);
   }
   state.counters["symbols"] = symbolIndex.count;

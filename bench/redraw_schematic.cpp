@@ -63,7 +63,7 @@ void BM_RedrawFullDrawing(benchmark::State& state) {
   for (int i = 0; i < 50; ++i) AppendElement(TextRecord(4 * s.Next(140), 40 + 4 * s.Next(100), "LABEL " + std::to_string(i)));
 
   for (auto _ : state) {
-    RedrawSchematic();
+    benchmark::DoNotOptimize(RedrawSchematic().complete);
     benchmark::DoNotOptimize(FramebufferData()[320 * 240]);
   }
   state.counters["records"] = schematic.count;

@@ -63,7 +63,7 @@ std::vector<uint8_t> ColourConfigBytes() {
   return ColourConfigFileBytes(config);
 }
 
-void ColourEditor() {
+DrawingResult ColourEditor() {
   SetFillColour(0);
   Bar(130, 280, 510, 405);
   for (int i = 0; i < 7; ++i) WriteCells(37, 19 + i, kKeyHelp[i]);
@@ -97,8 +97,9 @@ void ColourEditor() {
   if (int e = DosWriteFileAtomic("kirv.cfg", ColourConfigBytes()); e != 0)
     MessageBox("Could not save the colours to KIRV.CFG", std::strerror(e));
   ResetScreen();
-  RedrawSchematic();
+  if (const DrawingResult drawn = RedrawSchematic(); !drawn.complete) return drawn;
   pointer.spriteX = 320;
   pointer.spriteY = 40;
   SetMousePosition(320, 40);
+  return {};
 }

@@ -227,7 +227,7 @@ void ResetFileChooser() {
   chooser = ChooserState();
 }
 
-void FileChooser(std::string_view pattern) {
+DrawingResult FileChooser(std::string_view pattern) {
   chooser.pattern = std::string(pattern);
   if (currentPath.Empty()) currentPath = startDirectory;
   // The directory shown last may have gone since: back to the start, as
@@ -286,5 +286,5 @@ void FileChooser(std::string_view pattern) {
     }
   }
   ResetScreen();
-  RedrawSchematic();
+  return RedrawSchematic();
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <string_view>
 #include "common/short_string.h"
+#include "editor/render/schematic_drawing.h"
 
 // The directory the editor was started in (a drive's root as "C:"): the
 // chooser's first directory and its way back, and where the editor
@@ -13,4 +14,5 @@ extern ShortString<79> currentPath;
 void RecordStartDirectory();
 // No directories recorded, the chooser's pattern and rows as at program start.
 void ResetFileChooser();
-void FileChooser(std::string_view pattern);
+// The chooser redraws the drawing as it closes; its result is the redraw's.
+[[nodiscard]] DrawingResult FileChooser(std::string_view pattern);

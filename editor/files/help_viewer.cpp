@@ -46,12 +46,12 @@ void ShowHelpPage(int first, int last, int x, int y, int step) {
 
 }  // namespace
 
-void HelpViewer() {
+DrawingResult HelpViewer() {
   help = HelpText();
   std::vector<uint8_t> bytes;
   if (int e = ReadTextFileBytes("help.doc", bytes); e != 0) {
     MessageBox("No help: HELP.DOC could not be read", std::strerror(e));
-    return;
+    return {};
   }
   ReadHelpText(bytes, help);
   int red, green, blue;
@@ -74,6 +74,7 @@ void HelpViewer() {
     }
   }
   ResetScreen();
-  RedrawSchematic();
+  if (const DrawingResult drawn = RedrawSchematic(); !drawn.complete) return drawn;
   SetColourRegister(2, red, green, blue);
+  return {};
 }

@@ -13,7 +13,6 @@
 #include "editor/model/symbol_library.h"
 #include "editor/render/schematic_drawing.h"
 #include "editor/ui/dialogs.h"
-#include "editor/shell/editor_main.h"
 #include "editor/ui/pointer.h"
 #include "editor/ui/text_prompt.h"
 #include "platform/files/dos_files.h"
@@ -71,7 +70,7 @@ void ClearSchematic() {
   SchematicName = "None";
 }
 
-void FileMenu() {
+DrawingResult FileMenu() {
   HidePointer();
   ChoiceMenuItems[0] = "File";
   ChoiceMenuItems[1] = "Load";
@@ -79,19 +78,20 @@ void FileMenu() {
   ChoiceMenuItems[3] = "Clear";
   ChoiceMenuItems[4] = "Cancel";
   int r = ChoiceMenu(60, 5, 4);
-  if (pointer.buttonState & 2) return;   // closed with the right button
-  if (r == 1) FileChooser("*.KRV");
-  else if (r == 2) SaveSchematic();
+  if (pointer.buttonState & 2) return {};   // closed with the right button
+  if (r == 1) return FileChooser("*.KRV");
+  if (r == 2) SaveSchematic();
   else if (r == 3) ClearSchematic();
+  return {};
 }
 
-void QuitMenu() {
+bool QuitMenu() {
   ChoiceMenuItems[0] = "Save File?";
   ChoiceMenuItems[1] = "Save File & Quit";
   ChoiceMenuItems[2] = "Do Not Save File & Quit";
   ChoiceMenuItems[3] = "Do Not Quit";
   int r = ChoiceMenu(270, 170, 3);
-  if (r == 1 && SaveSchematic()) ExitEditor();
-  if (r == 2) ExitEditor();
+  if ((r == 1 && SaveSchematic()) || r == 2) return true;
   WaitRelease(50);
+  return false;
 }

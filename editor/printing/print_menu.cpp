@@ -77,7 +77,7 @@ void DownloadSoftFont() {
   if (!ended) MessageBox(failed1, failed2);
 }
 
-void PrintMenu() {
+DrawingResult PrintMenu() {
   ChoiceMenuItems[0] = "";
   ChoiceMenuItems[1] = "Print";
   ChoiceMenuItems[2] = "DnLoad Font";
@@ -102,5 +102,5 @@ void PrintMenu() {
     if (r == 4) break;
   }
   ResetScreen();
-  RedrawSchematic();
+  return RedrawSchematic();
 }

@@ -223,7 +223,7 @@ void LineTool() {
   SetMousePosition(tool.x - 5, tool.y);
 }
 
-void LineEraser() {
+DrawingResult LineEraser() {
   SetFillColour(4);
   Bar(50, 0, kScreenWidth - 1, 29);
   SetFont(Font::Bitmap8x8, 1);
@@ -250,12 +250,13 @@ void LineEraser() {
       ErrorBeep();
       schematic.elements[i] = Element(kErasedRecord);
       schematic.modified = true;
-      RedrawSchematic();
+      if (const DrawingResult drawn = RedrawSchematic(); !drawn.complete) return drawn;
       break;
     }
   }
   pointer.buttonState = 0;
   DrawCommandBar();
-  RedrawSchematic();
+  if (const DrawingResult drawn = RedrawSchematic(); !drawn.complete) return drawn;
   WaitRelease(50);
+  return {};
 }

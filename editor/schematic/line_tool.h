@@ -1,4 +1,7 @@
 // Drawing and erasing wires.
 #pragma once
+#include "editor/render/schematic_drawing.h"
+
 void LineTool();
-void LineEraser();
+// The eraser redraws the drawing; its result is the redraw's.
+[[nodiscard]] DrawingResult LineEraser();

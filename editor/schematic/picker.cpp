@@ -52,13 +52,14 @@ static void ShowPickerPage(int page) {
   SetMouseLimits(0, 628, 0, 464);
 }
 
-static void LeavePicker() {
+static DrawingResult LeavePicker() {
   DrawCommandBar();
-  RedrawSchematic();
+  if (const DrawingResult drawn = RedrawSchematic(); !drawn.complete) return drawn;
   CentrePointer();
+  return {};
 }
 
-void SymbolPicker() {
+DrawingResult SymbolPicker() {
   ClearScreen(0);
   SetFillColour(4);
   Bar(601, 0, 639, kScreenHeight - 1);
@@ -117,7 +118,7 @@ void SymbolPicker() {
     }
     ClickBeep();
   }
-  LeavePicker();
+  return LeavePicker();
 }
 
 // ---- Rotation dialog -----------------------------------------------------------------

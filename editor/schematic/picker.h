@@ -1,6 +1,9 @@
 // The symbol picker, the rotation dialog and the element listing.
 #pragma once
-void SymbolPicker();
+#include "editor/render/schematic_drawing.h"
+
+// The picker redraws the drawing as it leaves; its result is the redraw's.
+[[nodiscard]] DrawingResult SymbolPicker();
 void RotationDialog();
 void ElementListing();
 

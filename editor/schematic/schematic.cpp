@@ -7,7 +7,6 @@
 #include "editor/model/records.h"
 #include "editor/model/schematic_table.h"
 #include "editor/render/schematic_drawing.h"
-#include "editor/shell/editor_main.h"
 #include "editor/ui/pointer.h"
 
 CurrentItem currentItem;
@@ -31,12 +30,9 @@ void ResetSchematicState() {
 
 // ---- Screen ------------------------------------------------------------------------
 
-void RedrawSchematic() {
+DrawingResult RedrawSchematic() {
   HidePointer();
-  const DrawingResult drawn = DrawSchematic();
-  if (drawn.complete) return;
-  ShowMissingSymbol(drawn.missingSymbol.View());
-  ExitEditor();
+  return DrawSchematic();
 }
 
 void ShowMissingSymbol(std::string_view name) {
@@ -79,27 +75,28 @@ static bool MatchesPointer(const Element& e, int x, int y) {
   return f.symbolName == currentItem.symbolName && f.x == x && f.y == y;
 }
 
-void EraseAtPointer(int16_t x, int16_t y) {
-  if (schematic.count <= 0) return;
+DrawingResult EraseAtPointer(int16_t x, int16_t y) {
+  if (schematic.count <= 0) return {};
   schematic.modified = true;
   for (int i = 1; i <= schematic.count; ++i) {
     if (!MatchesPointer(schematic.elements[i], x, y)) continue;
     ErrorBeep();
     schematic.elements[i] = Element(kErasedRecord);
-    RedrawSchematic();
+    if (const DrawingResult drawn = RedrawSchematic(); !drawn.complete) return drawn;
     GetImage(x, y, x + currentItem.cursorWidth, y + 56, placementCursor.background);
     WaitRelease(50);
-    return;
+    return {};
   }
+  return {};
 }
 
-void UndoLast() {
+DrawingResult UndoLast() {
   WaitRelease(50);
   if (schematic.count > 0) {
     HidePointer();
     --schematic.count;
-    RedrawSchematic();
-  } else {
-    ErrorBeep();
+    return RedrawSchematic();
   }
+  ErrorBeep();
+  return {};
 }

@@ -32,13 +32,15 @@ extern PlacementCursor placementCursor;
 void ResetSchematicState();
 
 // Hides the pointer and draws the drawing area anew from the records. A
-// placed symbol that the library lacks stops the editor here, with its
-// warning (ShowMissingSymbol) and the normal exit.
-void RedrawSchematic();
+// placed symbol that the library lacks stops the redraw there: the editor
+// cannot go on with such a drawing, so every caller returns at once with
+// the result, up to the main loop, which shows ShowMissingSymbol and ends.
+[[nodiscard]] DrawingResult RedrawSchematic();
 // The warning of a placed symbol that the library lacks, under what the
 // redraw drew before it; returns after a key or a click.
 void ShowMissingSymbol(std::string_view name);
 // With 500 records already in the list placing refuses with the error beep.
 void PlaceCurrentItem(int16_t x, int16_t y);
-void EraseAtPointer(int16_t x, int16_t y);
-void UndoLast();
+// Both redraw the drawing; their result is the redraw's.
+[[nodiscard]] DrawingResult EraseAtPointer(int16_t x, int16_t y);
+[[nodiscard]] DrawingResult UndoLast();

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "common/beeps.h"
-#include "common/file_utils.h"
 #include "common/text_utils.h"
 #include "editor/model/symbol_library.h"
 #include "editor/schematic/schematic.h"
@@ -16,7 +15,7 @@
 
 // The screen of the missing-file stop, for every fault of the library: the
 // user has to mend the files before the editor can run.
-[[noreturn]] static void LibraryStop(const std::string& message, int column) {
+static void ShowLibraryStop(const std::string& message, int column) {
   HidePointer();
   ClearScreen(0);
   LowBeep();
@@ -26,17 +25,18 @@
   ConsoleGotoXY(18, 20);
   ConsoleWrite("Please Correct..... Any Key to Continue");
   WaitKeyOrClick();
-  EndProgram(0);
 }
 
-static void StopOn(const LibraryProblem& p) {
-  if (p.error != 0) RuntimeError(p.error);
-  if (!p.message.empty()) LibraryStop(p.message, p.column);
+// A file that cannot be read goes up at once; a damaged library first
+// shows its screen.
+static LibraryBuild StopOn(const LibraryProblem& p) {
+  if (p.error != 0) return {true, p.error};
+  if (p.message.empty()) return {};
+  ShowLibraryStop(p.message, p.column);
+  return {true, 0};
 }
 
-void ReadSymbolIndex() { StopOn(LoadSymbolIndex()); }
-
-void BuildSymbolTable() {
+LibraryBuild BuildSymbolTable() {
   DrawProgressBox(150, 130);
   SetFont(Font::Stroked, 6);
   SetColour(11);
@@ -44,14 +44,14 @@ void BuildSymbolTable() {
   SetColour(10);
   OutTextXY(212, 195, "Building a symbol table");
 
-  ReadSymbolIndex();
+  if (const LibraryBuild stop = StopOn(LoadSymbolIndex()); stop.stop) return stop;
   outlineTable->total = 0;
   SetFillColour(9);
   const int n = symbolIndex.count;
   for (int i = 1; i <= n; ++i) {
     currentItem.symbolName = IndexEntryName(symbolIndex.entries[i].View());
     FillProgressBar(i, n);
-    StopOn(LoadSymbolOutline(static_cast<int16_t>(i)));
+    if (const LibraryBuild stop = StopOn(LoadSymbolOutline(static_cast<int16_t>(i))); stop.stop) return stop;
   }
 
   if (outlineTable->total > kOutlineWarnLines) {
@@ -63,4 +63,5 @@ void BuildSymbolTable() {
     OutTextXY(1, 150, "Any Key to Continue");
     WaitKeyOrClick();
   }
+  return {};
 }

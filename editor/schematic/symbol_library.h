@@ -3,7 +3,12 @@
 #pragma once
 #include "editor/model/symbol_library.h"
 
-// Both stop the program with a message on a damaged library: the "Can Not
-// Find" screen, or "Runtime error N" for a file that cannot be read.
-void ReadSymbolIndex();
-void BuildSymbolTable();
+// How the start-up build ended: the library is in memory, or the editor
+// is to stop, with "Runtime error N" for a file that cannot be read (error
+// N), or with exit code 0 after the "Can Not Find" screen of a damaged
+// library (error 0) has had its key or click.
+struct LibraryBuild {
+  bool stop = false;
+  int error = 0;
+};
+[[nodiscard]] LibraryBuild BuildSymbolTable();

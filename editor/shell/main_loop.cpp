@@ -23,11 +23,20 @@ constexpr int kCursorHeight = 56;
 // x = 70; they do not follow the drawn buttons.
 static bool InRange(int x, int first) { return x >= first && x <= first + 45; }
 
-static void RotateCommand() {
+// A drawing that names a symbol the library lacks cannot be shown: its
+// warning under what the redraw drew, then the exit.
+static void EndOnMissingSymbol(const DrawingResult& drawn) {
+  if (drawn.complete) return;
+  ShowMissingSymbol(drawn.missingSymbol.View());
+  ExitEditor();
+}
+
+static DrawingResult RotateCommand() {
   RotationDialog();
   ResetScreen();
-  RedrawSchematic();
+  if (const DrawingResult drawn = RedrawSchematic(); !drawn.complete) return drawn;
   CentrePointer();
+  return {};
 }
 
 // A label typed at the Text button becomes the item to place, its picture
@@ -55,25 +64,26 @@ static void InfoCommand() {
 
 static void QuitCommand() {
   if (!ConfirmBox("Quit ?")) return;
-  if (schematic.modified)
-    QuitMenu();
-  else
-    ExitEditor();
+  if (!schematic.modified || QuitMenu()) ExitEditor();
 }
 
-void RunCommandBarCommand(int x, int y, int buttons) {
-  if (x == 0 && y == 0) ColourEditor();
-  else if (InRange(x, 70)) FileMenu();
-  else if (InRange(x, 125)) TextCommand();
-  else if (InRange(x, 180)) UndoLast();
-  else if (InRange(x, 235)) { if (buttons == 1) LineTool(); else LineEraser(); }
-  else if (InRange(x, 290)) SymbolPicker();
-  else if (InRange(x, 345)) RotateCommand();
-  else if (InRange(x, 400)) PrintMenu();
+// The commands that redraw the drawing hand back the redraw's result.
+static DrawingResult Command(int x, int y, int buttons) {
+  if (x == 0 && y == 0) return ColourEditor();
+  if (InRange(x, 70)) return FileMenu();
+  if (InRange(x, 125)) TextCommand();
+  else if (InRange(x, 180)) return UndoLast();
+  else if (InRange(x, 235)) { if (buttons == 1) LineTool(); else return LineEraser(); }
+  else if (InRange(x, 290)) return SymbolPicker();
+  else if (InRange(x, 345)) return RotateCommand();
+  else if (InRange(x, 400)) return PrintMenu();
   else if (InRange(x, 455)) InfoCommand();
-  else if (InRange(x, 510)) HelpViewer();
+  else if (InRange(x, 510)) return HelpViewer();
   else if (InRange(x, 565)) QuitCommand();
+  return {};
 }
+
+void RunCommandBarCommand(int x, int y, int buttons) { EndOnMissingSymbol(Command(x, y, buttons)); }
 
 static void SaveCursorBackground(int x, int y) {
   GetImage(x, y, x + currentItem.cursorWidth, y + kCursorHeight, placementCursor.background);
@@ -133,7 +143,7 @@ static void PlacementModeLoop() {
     if (pointer.buttonState == 1)
       PlaceCurrentItem(pointer.pointerX, pointer.pointerY);
     else if (pointer.buttonState == 2 && schematic.count > 0)
-      EraseAtPointer(pointer.pointerX, pointer.pointerY);
+      EndOnMissingSymbol(EraseAtPointer(pointer.pointerX, pointer.pointerY));
   } while (pointer.pointerY >= kBarRows);
   PutImage(placementCursor.x, placementCursor.y, placementCursor.background, PutMode::Copy);
   ShowPointer(PointerShape::Arrow);

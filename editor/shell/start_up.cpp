@@ -151,7 +151,10 @@ int RunEditor() {
   SetFont(Font::Bitmap8x8, 1);
 
   // 9.-11. The symbol library and the colours.
-  BuildSymbolTable();
+  if (const LibraryBuild built = BuildSymbolTable(); built.stop) {
+    if (built.error != 0) RuntimeError(built.error);
+    EndProgram(0);
+  }
   SetMouseLimits(0, 628, 0, 464);
   SetLineThickness(1);
   if (FileExists("kirv.cfg")) {

@@ -64,7 +64,7 @@ TEST_F(DrawingTest, RedrawPutsTextTwoPixelsAboveTheClick) {
   OutTextXY(103, 198, "AB");
   const std::vector<uint8_t> expected = Screen();
   ResetGraphicsState();
-  RedrawSchematic();
+  EXPECT_TRUE(RedrawSchematic().complete);
   EXPECT_TRUE(Screen() == expected);
 }
 
@@ -82,14 +82,14 @@ TEST_F(DrawingTest, RedrawDrawsLinesAndSymbolsFromTheirRecords) {
   DrawSymbol(300, 300, 2, 'U', 0);
   const std::vector<uint8_t> expected = Screen();
   ResetGraphicsState();
-  RedrawSchematic();
+  EXPECT_TRUE(RedrawSchematic().complete);
   EXPECT_TRUE(Screen() == expected);
   EXPECT_EQ(GetPixel(0, 30), 0);    // above the drawing area: untouched
   EXPECT_EQ(GetPixel(0, 31), 12);
 }
 
 TEST_F(DrawingTest, RightClickWithAnEmptyListDoesNothing) {
-  EraseAtPointer(100, 100);
+  EXPECT_TRUE(EraseAtPointer(100, 100).complete);
   EXPECT_FALSE(schematic.modified);
   EXPECT_EQ(schematic.count, 0);
 }
@@ -97,7 +97,7 @@ TEST_F(DrawingTest, RightClickWithAnEmptyListDoesNothing) {
 TEST_F(DrawingTest, RightClickWithoutAMatchOnlyMarksModified) {
   Choose(1, 'R');
   AppendElement(SymbolRecord("RES", 'R', 100, 100));
-  EraseAtPointer(104, 100);
+  EXPECT_TRUE(EraseAtPointer(104, 100).complete);
   EXPECT_TRUE(schematic.modified);
   EXPECT_EQ(Records(), std::vector<std::string>{"RES      R 100 100"});
 }
@@ -108,28 +108,28 @@ TEST_F(DrawingTest, ErasesTextsAnywhereAndSymbolsOnlyOfTheCurrentSymbol) {
   AppendElement(TextRecord(100, 100, "X"));
   AppendElement(TextRecord(100, 100, "X"));
   Choose(1, 'R');
-  EraseAtPointer(100, 100);   // RES: the CAP before it stays
+  EXPECT_TRUE(EraseAtPointer(100, 100).complete);   // RES: the CAP before it stays
   EXPECT_EQ(schematic.elements[1].Str(), "CAP      R 100 100");
   EXPECT_EQ(schematic.elements[2].Str(), "  ERASED");
-  EraseAtPointer(100, 100);   // the earlier text
+  EXPECT_TRUE(EraseAtPointer(100, 100).complete);   // the earlier text
   EXPECT_EQ(schematic.elements[3].Str(), "  ERASED");
   EXPECT_EQ(schematic.elements[4].Str(), "T 100  97 X           ");
-  EraseAtPointer(100, 100);
+  EXPECT_TRUE(EraseAtPointer(100, 100).complete);
   EXPECT_EQ(schematic.elements[4].Str(), "  ERASED");
   EXPECT_EQ(schematic.elements[1].Str(), "CAP      R 100 100");
   EXPECT_EQ(schematic.count, 4);
 }
 
 TEST_F(DrawingTest, UndoWalksBackAndLeavesOldRecordsInTheirSlots) {
-  UndoLast();   // empty: nothing changes
+  EXPECT_TRUE(UndoLast().complete);   // empty: nothing changes
   EXPECT_EQ(schematic.count, 0);
   EXPECT_FALSE(schematic.modified);
   Choose(1, 'R');
   PlaceCurrentItem(100, 100);
   PlaceCurrentItem(200, 200);
-  EraseAtPointer(100, 100);
+  EXPECT_TRUE(EraseAtPointer(100, 100).complete);
   schematic.modified = false;
-  UndoLast();   // takes the last record, not the erased one
+  EXPECT_TRUE(UndoLast().complete);   // takes the last record, not the erased one
   EXPECT_EQ(Records(), std::vector<std::string>{"  ERASED"});
   EXPECT_EQ(schematic.elements[2].Str(), "RES      R 200 200");
   EXPECT_FALSE(schematic.modified);

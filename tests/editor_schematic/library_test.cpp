@@ -30,7 +30,7 @@ TEST_F(LibraryTest, BuildShowsTheProgressBoxAndLeavesTheLastName) {
   LoadLibrary({{"AAA", {"04 04", "L -4  0  4  0"}}, {"BBB", {"04 04", "L -4  0  4  0"}},
                {"CCC", {"04 04", "L -4  0  4  0"}}});
   ResetSymbolLibrary();
-  BuildSymbolTable();
+  EXPECT_FALSE(BuildSymbolTable().stop);
   EXPECT_EQ(currentItem.symbolName.Str(), "CCC");
   EXPECT_EQ(symbolIndex.entries[3].Str(), "0003CCC         5    2");
   for (int y = 237; y <= 248; ++y) {
