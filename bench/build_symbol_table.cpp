@@ -10,6 +10,7 @@
 
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
+#include "editor/shell/editor_main.h"
 #include "editor/ui/pointer.h"
 #include "platform/platform.h"
 #include "platform/files/dos_files.h"
@@ -34,9 +35,8 @@ void BM_BuildSymbolTable(benchmark::State& state) {
   SelectBackend("headless");
   DosFilesInit();
   ResetGraphicsState();
-  ResetPointerState();
-  ResetSchematicState();
   outlineTable = new OutlineTable();
+  ResetEditor();
 
   for (auto _ : state) {
     benchmark::DoNotOptimize(BuildSymbolTable().stop);

@@ -16,6 +16,7 @@
 #include "editor/model/records.h"
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
+#include "editor/shell/editor_main.h"
 #include "editor/ui/pointer.h"
 #include "platform/platform.h"
 #include "platform/files/dos_files.h"
@@ -52,10 +53,9 @@ inline bool SetUp(benchmark::State& state) {
   }
   DosFilesInit();
   ResetGraphicsState();
-  ResetPointerState();
-  ResetMouse();
-  ResetSchematicState();
   outlineTable = new OutlineTable();
+  ResetEditor();
+  ResetMouse();
   LibraryProblem p = LoadSymbolLibrary();
   if (!p.message.empty()) {
     state.SkipWithError(p.message.c_str());

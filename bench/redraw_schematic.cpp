@@ -10,6 +10,7 @@
 #include "editor/model/records.h"
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
+#include "editor/shell/editor_main.h"
 #include "editor/ui/pointer.h"
 #include "platform/platform.h"
 #include "platform/files/dos_files.h"
@@ -40,9 +41,8 @@ void BM_RedrawFullDrawing(benchmark::State& state) {
   }
   DosFilesInit();
   ResetGraphicsState();
-  ResetPointerState();
-  ResetSchematicState();
   outlineTable = new OutlineTable();
+  ResetEditor();
   LibraryProblem p = LoadSymbolLibrary();
   if (!p.message.empty()) {
     state.SkipWithError(p.message.c_str());

@@ -30,6 +30,7 @@
 #include "editor/render/outline.h"
 #include "editor/render/schematic_drawing.h"
 #include "editor/schematic/schematic.h"
+#include "editor/shell/editor_main.h"
 #include "editor/ui/pointer.h"
 #include "platform/files/dos_files.h"
 #include "platform/graphics/graphics.h"
@@ -73,12 +74,9 @@ inline void EmptyScratch() {
 inline void FreshEditorState() {
   ResetGraphicsState();
   ResetInputState();
-  ResetPointerState();
-  ResetSchematicState();
-  ResetColourRoles();
   static OutlineTable table;
   outlineTable = &table;
-  ResetSymbolLibrary();
+  ResetEditor();
 }
 
 inline std::vector<uint8_t> Bytes(const uint8_t* data, size_t size) {

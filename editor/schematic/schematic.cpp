@@ -19,7 +19,6 @@ static void Empty(Picture& p) {
 }
 
 void ResetSchematicState() {
-  ResetSchematicTable();
   Picture keep = std::move(currentItem.cursorImage);
   currentItem = CurrentItem();
   currentItem.cursorImage = std::move(keep);

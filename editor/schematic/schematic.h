@@ -28,7 +28,8 @@ struct PlacementCursor {
   Picture background;           // room for 105x105
 };
 extern PlacementCursor placementCursor;
-// As at program start (tests); keeps the two pictures' room.
+// The CurrentItem and the cursor as at program start; keeps the two
+// pictures' room. (The drawing's table has its own reset.)
 void ResetSchematicState();
 
 // Hides the pointer and draws the drawing area anew from the records. A

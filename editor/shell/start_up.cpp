@@ -62,6 +62,7 @@ void ResetEditor() {
   ResetPointerState();
   ResetDialogs();
   ResetColourRoles();
+  ResetSchematicTable();
   ResetSchematicState();
   ResetSymbolLibrary();
   ResetSchematicFile();

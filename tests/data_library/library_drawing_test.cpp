@@ -15,6 +15,7 @@
 #include "editor/schematic/picker.h"
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
+#include "editor/shell/editor_main.h"
 #include "platform/files/dos_files.h"
 #include "platform/graphics/graphics.h"
 #include "tests/support/paths.h"
@@ -34,9 +35,8 @@ class BundledLibrary : public ::testing::Test {
     ASSERT_EQ(chdir(SourcePath("data").c_str()), 0);
     DosFilesInit();
     ResetGraphicsState();
-    ResetSchematicState();
     if (outlineTable == nullptr) outlineTable = new OutlineTable();
-    ResetSymbolLibrary();
+    ResetEditor();
     ASSERT_EQ(LoadSymbolLibrary().message, "");
   }
   void TearDown() override {

@@ -15,6 +15,7 @@
 #include "editor/schematic/picker.h"
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
+#include "editor/shell/editor_main.h"
 #include "editor/ui/pointer.h"
 #include "platform/files/dos_files.h"
 #include "platform/graphics/graphics.h"
@@ -48,10 +49,8 @@ class BundledSymbols : public ::testing::Test {
     DosFilesInit();
     ResetGraphicsState();
     ResetInputState();
-    ResetPointerState();
-    ResetSchematicState();
     outlineTable = new OutlineTable();
-    ResetSymbolLibrary();
+    ResetEditor();
   }
   void TearDown() override {
     if (chdir(previous.c_str()) != 0) ADD_FAILURE() << "chdir back";

@@ -40,10 +40,8 @@ class SchematicTest : public ::testing::Test {
     DosFilesInit();
     ResetGraphicsState();
     ResetInputState();
-    ResetPointerState();
-    ResetSchematicState();
     if (outlineTable == nullptr) outlineTable = new OutlineTable();
-    ResetSymbolLibrary();
+    ResetEditor();
   }
   void TearDown() override {
     if (chdir(previous.c_str()) != 0) ADD_FAILURE() << "chdir back";

@@ -10,6 +10,7 @@
 
 #include "common/text_utils.h"
 #include "editor/printing/printer.h"
+#include "editor/shell/editor_main.h"
 #include "editor/schematic/symbol_library.h"
 #include "platform/printer/printer_port.h"
 #include "tests/common/temp_drive.h"
@@ -62,11 +63,11 @@ class CaptureTest : public TempDrive {
  protected:
   void SetUp() override {
     TempDrive::SetUp();
+    ResetEditor();
     setenv("KIRV_PRINTER", Host("captured.pcl").c_str(), 1);
     unsetenv("KIRV_PRINTER_STATUS");
     int error = 0;
     ASSERT_TRUE(OpenPrinterDevice(error)) << error;
-    ResetSymbolLibrary();
     if (!outlineTable) outlineTable = &ownTable;
   }
   void TearDown() override {
