@@ -67,9 +67,7 @@ struct Script {
   std::string End() { return text + "wait 500\nend\n"; }
 };
 
-RunResult RunWithTones(const std::string& script, std::vector<RunFile> files) {
-  return RunEditor(script, files, {{"KIRV_TONE_LOG", "tones.txt"}});
-}
+RunResult RunWithTones(const std::string& script, std::vector<RunFile> files) { return RunKirv(script, files); }
 
 std::vector<std::string> Lines(const std::string& bytes) {
   std::vector<std::string> lines;
@@ -85,7 +83,7 @@ std::vector<std::string> Lines(const std::string& bytes) {
 // The tone log's frequencies in order (silences left out).
 std::vector<int> Tones(const RunResult& run) {
   std::vector<int> tones;
-  std::istringstream in(run.ReadFile("tones.txt"));
+  std::istringstream in(run.ReadFile(kToneLog));
   long ms;
   int frequency;
   while (in >> ms >> frequency)

@@ -55,23 +55,16 @@ const std::vector<RunFile> kLibrary = {
     {"RES.scr", "10  5\r\nL-10  0 10  0\r\n"},
 };
 
-RunResult RunShell(const std::string& script, std::vector<RunFile> files = kLibrary,
-                   std::vector<std::pair<std::string, std::string>> env = {}) {
-  RunRequest r;
-  r.program = BinPath("kirvanto");
-  r.script = script;
-  r.files = std::move(files);
-  r.env = std::move(env);
-  r.env.push_back({"KIRV_TONE_LOG", "tones.txt"});
-  r.timeoutMs = 60000;
-  return RunProgram(r);
+RunResult RunShell(const std::string& script, const std::vector<RunFile>& files = kLibrary,
+                   const editor_run::Env& env = {}) {
+  return editor_run::RunBareKirv(script, files, env);
 }
 
 struct Tone { long ms; int frequency; };
 
 std::vector<Tone> ToneLog(const RunResult& run) {
   std::vector<Tone> tones;
-  std::istringstream in(run.ReadFile("tones.txt"));
+  std::istringstream in(run.ReadFile(editor_run::kToneLog));
   std::string line;
   while (std::getline(in, line)) {
     EXPECT_TRUE(std::regex_match(line, std::regex("[0-9]+ [0-9]+"))) << "tone log line: " << line;
@@ -360,7 +353,7 @@ TEST(EditorRun, AGraphicsScreenThatCannotBeOpenedStopsTheStart) {
   r.program = BinPath("kirvanto");
   r.files = kLibrary;
   r.env = {{"KIRV_DISPLAY", "sdl"}, {"SDL_VIDEODRIVER", "kirv-no-such-driver"}, {"SDL_AUDIODRIVER", "dummy"},
-           {"KIRV_TONE_LOG", "tones.txt"}};
+           {"KIRV_TONE_LOG", editor_run::kToneLog}};
   RunResult run = RunProgram(r);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("Graphics error:"), std::string::npos) << run.out << run.err;

@@ -159,6 +159,9 @@ inline std::string Load() { return FileMenu(kLoad) + ChooserRow(2) + ChooserRow(
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
+// Every run logs its tones here, in its own directory.
+inline constexpr const char* kToneLog = "tones.log";
+
 // The run's own directory, named as DOS names go (no short form), so that
 // its DOS path keeps reaching it while other runs come and go beside it.
 struct OwnDirectory {
@@ -218,7 +221,7 @@ inline RunResult RunKirv(const std::string& script, const std::vector<RunFile>& 
     r.files = files;
   }
   r.script = script + "end\n";
-  r.env = {{"KIRV_TONE_LOG", "tones.log"}};   // in the run's directory unless env says
+  r.env = {{"KIRV_TONE_LOG", kToneLog}};   // in the run's directory unless env says
   r.env.insert(r.env.end(), env.begin(), env.end());
   r.timeoutMs = 30000;
   r.fileSizeLimit = fileSizeLimit;
@@ -230,6 +233,20 @@ inline RunResult RunKirv(const std::string& script, const std::vector<RunFile>& 
   return run;
 }
 
+// The editor alone (from the build directory) in a fresh directory that
+// holds only `files`: no distribution, so the test's files are the whole
+// library, or there is none. The script is run as it is, without an "end".
+inline RunResult RunBareKirv(const std::string& script, const std::vector<RunFile>& files, Env env = {}) {
+  RunRequest r;
+  r.program = BinPath("kirvanto");
+  r.script = script;
+  r.files = files;
+  r.env = {{"KIRV_TONE_LOG", kToneLog}};
+  r.env.insert(r.env.end(), env.begin(), env.end());
+  r.timeoutMs = 60000;
+  return RunProgram(r);
+}
+
 // How many tones of a frequency a tone log (lines "MS FREQ") started.
 inline int CountTonesIn(const std::string& log, int frequency) {
   std::istringstream in(log);
@@ -239,7 +256,7 @@ inline int CountTonesIn(const std::string& log, int frequency) {
   return n;
 }
 inline int CountTones(const RunResult& run, int frequency) {
-  return CountTonesIn(run.ReadFile("tones.log"), frequency);
+  return CountTonesIn(run.ReadFile(kToneLog), frequency);
 }
 
 // ---- The screen -------------------------------------------------------------------
