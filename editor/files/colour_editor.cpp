@@ -7,7 +7,7 @@
 #include "common/text_utils.h"
 #include "editor/files/colour_settings.h"
 #include "editor/model/colour_config.h"
-#include "editor/schematic/schematic.h"
+#include "editor/render/schematic_drawing.h"
 #include "editor/ui/command_bar.h"
 #include "editor/ui/dialogs.h"
 #include "editor/ui/pointer.h"
@@ -97,7 +97,7 @@ DrawingResult ColourEditor() {
   if (int e = DosWriteFileAtomic("kirv.cfg", ColourConfigBytes()); e != 0)
     MessageBox("Could not save the colours to KIRV.CFG", std::strerror(e));
   ResetScreen();
-  if (const DrawingResult drawn = RedrawSchematic(); !drawn.complete) return drawn;
+  if (const DrawingResult drawn = DrawSchematic(); !drawn.complete) return drawn;
   pointer.spriteX = 320;
   pointer.spriteY = 40;
   SetMousePosition(320, 40);

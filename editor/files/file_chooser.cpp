@@ -8,7 +8,7 @@
 #include "common/text_utils.h"
 #include "editor/files/directory_listing.h"
 #include "editor/files/schematic_file.h"
-#include "editor/schematic/schematic.h"
+#include "editor/render/schematic_drawing.h"
 #include "editor/ui/command_bar.h"
 #include "editor/ui/dialogs.h"
 #include "editor/ui/pointer.h"
@@ -286,5 +286,5 @@ DrawingResult FileChooser(std::string_view pattern) {
     }
   }
   ResetScreen();
-  return RedrawSchematic();
+  return DrawSchematic();
 }

@@ -5,7 +5,7 @@
 #include <vector>
 #include "common/file_utils.h"
 #include "editor/model/help_text.h"
-#include "editor/schematic/schematic.h"
+#include "editor/render/schematic_drawing.h"
 #include "editor/ui/colours.h"
 #include "editor/ui/command_bar.h"
 #include "editor/ui/dialogs.h"
@@ -74,7 +74,7 @@ DrawingResult HelpViewer() {
     }
   }
   ResetScreen();
-  if (const DrawingResult drawn = RedrawSchematic(); !drawn.complete) return drawn;
+  if (const DrawingResult drawn = DrawSchematic(); !drawn.complete) return drawn;
   SetColourRegister(2, red, green, blue);
   return {};
 }

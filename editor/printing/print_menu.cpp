@@ -12,7 +12,7 @@
 #include "editor/model/soft_font.h"
 #include "editor/printing/print_job.h"
 #include "editor/printing/printer.h"
-#include "editor/schematic/schematic.h"
+#include "editor/render/schematic_drawing.h"
 #include "editor/ui/command_bar.h"
 #include "editor/ui/dialogs.h"
 #include "editor/ui/pointer.h"
@@ -102,5 +102,5 @@ DrawingResult PrintMenu() {
     if (r == 4) break;
   }
   ResetScreen();
-  return RedrawSchematic();
+  return DrawSchematic();
 }

@@ -5,9 +5,7 @@
 
 #include <string>
 
-#include "common/file_utils.h"
 #include "common/text_utils.h"
-#include "editor/files/colour_settings.h"
 #include "editor/render/outline.h"
 #include "editor/schematic/schematic.h"
 #include "editor/schematic/symbol_library.h"
@@ -59,7 +57,7 @@ static DrawingResult LeavePicker() {
   return {};
 }
 
-DrawingResult SymbolPicker() {
+DrawingResult SymbolPicker(void (*reprogramColours)()) {
   ClearScreen(0);
   SetFillColour(4);
   Bar(601, 0, 639, kScreenHeight - 1);
@@ -78,7 +76,7 @@ DrawingResult SymbolPicker() {
     startY = y;
     const bool followingPage = symbolIndex.count > kCellsPerPage * (page + 1);
     if (pointer.buttonState == 2) {
-      if (y == 0 && x > 608) ElementListing();
+      if (y == 0 && x > 608) ElementListing(reprogramColours);
       break;
     }
     if (pointer.buttonState == 1 && x < 601) {
@@ -254,7 +252,7 @@ static void ListingWrite(ListingConsole& console, std::string_view text) {
   }
 }
 
-void ElementListing() {
+void ElementListing(void (*reprogramColours)()) {
   SetTextMode();
   ClearTextScreen(7);
   ListingConsole console;
@@ -266,6 +264,5 @@ void ElementListing() {
   WaitKeyOrClick();
   SetGraphicsMode();
   currentItem.placementActive = false;
-  if (FileExists(Text("kirv.cfg"))) ApplyColourConfig(false);
-  else DefaultColours();
+  reprogramColours();
 }

@@ -3,9 +3,14 @@
 #include "editor/render/schematic_drawing.h"
 
 // The picker redraws the drawing as it leaves; its result is the redraw's.
-[[nodiscard]] DrawingResult SymbolPicker();
+// Its top-right corner opens the element listing.
+[[nodiscard]] DrawingResult SymbolPicker(void (*reprogramColours)());
 void RotationDialog();
-void ElementListing();
+// The drawing's records on the text screen until a key or a click; the
+// graphics screen comes back with its standard registers, and
+// reprogramColours sets the colour roles again (from the settings file,
+// which only the editor's files read).
+void ElementListing(void (*reprogramColours)());
 
 // The rotation dialog's pieces (the dialog is made of them; tests use them
 // to capture a cell without clicking): the top-left (x0, y0) of an

@@ -3,7 +3,9 @@
 // command table of the bar.
 #include <cstdlib>
 
+#include "common/file_utils.h"
 #include "editor/files/colour_editor.h"
+#include "editor/files/colour_settings.h"
 #include "editor/files/help_viewer.h"
 #include "editor/files/schematic_file.h"
 #include "editor/printing/print_menu.h"
@@ -37,6 +39,13 @@ static DrawingResult RotateCommand() {
   if (const DrawingResult drawn = RedrawSchematic(); !drawn.complete) return drawn;
   CentrePointer();
   return {};
+}
+
+// The graphics screen comes back from text mode with its standard
+// registers: the colour roles again from the settings file.
+static void ReprogramColours() {
+  if (FileExists("kirv.cfg")) ApplyColourConfig(false);
+  else DefaultColours();
 }
 
 // A label typed at the Text button becomes the item to place, its picture
@@ -74,7 +83,7 @@ static DrawingResult Command(int x, int y, int buttons) {
   if (InRange(x, 125)) TextCommand();
   else if (InRange(x, 180)) return UndoLast();
   else if (InRange(x, 235)) { if (buttons == 1) LineTool(); else return LineEraser(); }
-  else if (InRange(x, 290)) return SymbolPicker();
+  else if (InRange(x, 290)) return SymbolPicker(ReprogramColours);
   else if (InRange(x, 345)) return RotateCommand();
   else if (InRange(x, 400)) return PrintMenu();
   else if (InRange(x, 455)) InfoCommand();
