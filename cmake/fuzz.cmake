@@ -24,7 +24,8 @@ if(KIRV_FUZZ)
   # program that links them gets the sanitizer runtimes.
   set(fuzz_flags -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
                  -fno-omit-frame-pointer)
-  foreach(lib kirv_platform ${KIRV_PLATFORM_LIBRARIES} kirv_common kirv_editor kirv_symrast kirv_install)
+  foreach(lib kirv_platform ${KIRV_PLATFORM_LIBRARIES} kirv_common ${KIRV_EDITOR_LIBRARIES}
+              kirv_symrast kirv_install)
     target_compile_options(${lib} PRIVATE ${fuzz_flags})
   endforeach()
   target_link_options(kirv_platform INTERFACE -fsanitize=address,undefined)
