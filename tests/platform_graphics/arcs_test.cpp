@@ -15,7 +15,7 @@ std::string Around(int cx, int cy, int r, bool mirror) {
 
 TEST_F(Canvas, SmallCircleIsTheMidpointCircle) {
   Circle(5, 5, 3);
-  EXPECT_EQ(Area(1, 1, 9, 9),
+  EXPECT_EQ(Drawn(1, 1, 9, 9),
             "000000000\n"
             "000fff000\n"
             "00f000f00\n"

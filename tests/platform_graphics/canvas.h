@@ -16,6 +16,24 @@ inline std::string Area(int x, int y, int w, int h) {
   return s;
 }
 
+// The w x h area at (x, y) as Area gives it, and a last line naming the
+// pixels drawn anywhere else on the screen, so that a table of pictures
+// checks the whole canvas: a stray pixel outside the picture fails too.
+inline std::string Drawn(int x, int y, int w, int h) {
+  std::string s = Area(x, y, w, h);
+  int outside = 0, firstX = -1, firstY = -1;
+  for (int r = 0; r < kScreenHeight; ++r)
+    for (int c = 0; c < kScreenWidth; ++c) {
+      bool inside = c >= x && c < x + w && r >= y && r < y + h;
+      if (inside || GetPixel(c, r) == 0) continue;
+      if (outside++ == 0) firstX = c, firstY = r;
+    }
+  if (outside > 0)
+    s += "and " + std::to_string(outside) + " pixels outside, the first at (" + std::to_string(firstX) +
+         ", " + std::to_string(firstY) + ")\n";
+  return s;
+}
+
 // Number of pixels of `colour` on the whole screen.
 inline int CountColour(int colour) {
   const uint8_t* fb = FramebufferData();

@@ -28,7 +28,7 @@ TEST_F(Canvas, FillSmallBoxExactly) {
   PutPixel(3, 2, 5);  // other colours inside are filled over
   SetFillColour(15);
   FloodFill(2, 2, 15);
-  EXPECT_EQ(Area(0, 0, 8, 6),
+  EXPECT_EQ(Drawn(0, 0, 8, 6),
             "00000000\n"
             "0ffffff0\n"
             "0ffffff0\n"

@@ -69,14 +69,14 @@ TEST_P(Lines, DrawsExactPixels) {
   const LineCase& c = GetParam();
   SetLineThickness(c.thickness);
   Line(c.x1, c.y1, c.x2, c.y2);
-  EXPECT_EQ(Area(0, 0, 8, 6), c.picture);
+  EXPECT_EQ(Drawn(0, 0, 8, 6), c.picture);
 }
 
 TEST_P(Lines, ReversedLineCoversSamePixels) {
   const LineCase& c = GetParam();
   SetLineThickness(c.thickness);
   Line(c.x2, c.y2, c.x1, c.y1);
-  EXPECT_EQ(Area(0, 0, 8, 6), c.picture);
+  EXPECT_EQ(Drawn(0, 0, 8, 6), c.picture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Lines, ::testing::ValuesIn(kLines));
@@ -115,7 +115,7 @@ TEST_F(Canvas, RectangleIsFourLinesAndBarFillsInclusive) {
   Rectangle(1, 1, 5, 4);
   SetFillColour(3);
   Bar(8, 1, 10, 2);
-  EXPECT_EQ(Area(0, 0, 12, 6),
+  EXPECT_EQ(Drawn(0, 0, 12, 6),
             "000000000000\n"
             "022222003330\n"
             "020002003330\n"
@@ -128,7 +128,7 @@ TEST_F(Canvas, ThickRectangle) {
   SetLineThickness(3);
   SetColour(1);
   Rectangle(2, 2, 8, 6);
-  EXPECT_EQ(Area(0, 0, 11, 9),
+  EXPECT_EQ(Drawn(0, 0, 11, 9),
             "00000000000\n"
             "00111111100\n"
             "01111111110\n"

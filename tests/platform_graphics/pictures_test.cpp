@@ -46,7 +46,7 @@ TEST_F(Canvas, GetImageBelowLastRowReadsZeroAndPutSkipsOffScreen) {
   EXPECT_EQ(CountColour(5), 10 * 5);
   ClearScreen(0);
   PutImage(-6, -2, p, PutMode::Copy);        // the top-left corner clips too
-  EXPECT_EQ(Area(0, 0, 5, 4),
+  EXPECT_EQ(Drawn(0, 0, 5, 4),
             "55550\n"
             "55550\n"
             "55550\n"
