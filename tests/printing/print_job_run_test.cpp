@@ -11,6 +11,7 @@
 
 #include "pcl/pcl_render.h"
 #include "tests/support/editor_harness.h"
+#include "tests/support/golden_image.h"
 #include "tests/printing/printing_fixture.h"
 #include "tests/support/paths.h"
 #include "tests/support/png_image.h"
@@ -258,7 +259,7 @@ TEST(PrintJobRun, ShippedFontDownloadsAndTheMenuClosesOnARightPress) {
 
 // The png: printer: a symbol prints as the screen shows it, three dots to a
 // pixel, the screen's (0, 0) at dot (630, 330).
-void ExpectPrintIsTheScreen(const std::string& drawing, int reach = 1) {
+void ExpectPrintIsTheScreen(const std::string& drawing, const std::string& golden, int reach = 1) {
   RunResult run = RunKirv(Load() + MoveTo(kBarRest) + "wait 300\n" + Snap("screen.png") + PrintButton() + PrintChoice(kPrintDrawing) + "wait 1000\n" + Yes(),
                           {{"AMP.krv", drawing}}, {{"KIRV_PRINTER", "png:page-%02d.png"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -268,6 +269,7 @@ void ExpectPrintIsTheScreen(const std::string& drawing, int reach = 1) {
   ASSERT_EQ(page.width, 3300);
   ASSERT_EQ(page.height, 2550);
   EXPECT_FALSE(run.Exists("page-02.png"));
+  EXPECT_TRUE(MatchesGolden(page, golden));
   // The printer's rasters are the outlines drawn at three times the scale
   // with three-dot strokes, and the raster cursor rules place them up to 3
   // dots left of and 2 dots below the exact spot: every inked screen pixel
@@ -309,7 +311,7 @@ void ExpectPrintIsTheScreen(const std::string& drawing, int reach = 1) {
 }
 
 TEST(PrintJobRun, PrintedSymbolsAreTheScreensAtThreeDotsAPixel) {
-  ExpectPrintIsTheScreen(Lines({"RES      R 100 200", "DIODE    U 300 100", "CAP      d 400 300"}));
+  ExpectPrintIsTheScreen(Lines({"RES      R 100 200", "DIODE    U 300 100", "CAP      d 400 300"}), "print-symbols");
 }
 
 // Every orientation of symbols that look different in each of them: the
@@ -328,7 +330,7 @@ TEST(PrintJobRun, EveryOrientationPrintsAsTheScreenShowsIt) {
                       RightJustify(IntToText(48 + 104 * row), 3, ' ').Str());
     }
   }
-  ExpectPrintIsTheScreen(Lines(lines), 2);
+  ExpectPrintIsTheScreen(Lines(lines), "print-orientations", 2);
 }
 
 }  // namespace
