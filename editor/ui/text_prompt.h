@@ -12,8 +12,8 @@ struct PromptResult {
   ShortString<255> text;   // the field when Enter was pressed; empty after Esc
 };
 
-// Enter on a label that is not empty also puts the label as the field shows
-// it (3 pixels left of its corner and 2 below, the small font's rows) into
+// Enter on a label that is not empty also copies the label as the field
+// shows it, from 3 pixels left of the text and 2 rows below its top, into
 // *shownText when that is given: the placement cursor's picture of a text.
 PromptResult TextPrompt(int limit, std::string_view initialText, Picture* shownText = nullptr);
 // The picture's width as the placement cursor moves it (12 for one character).
