@@ -391,6 +391,7 @@ inline std::vector<uint8_t> PrintLoadedDrawing() {
     PrintElement(schematic.elements[i], problem);
   }
   EndRasterJob();
+  FlushPrinter();
   std::vector<uint8_t> bytes;
   DosReadFile(CaptureFile(), bytes);
   return bytes;

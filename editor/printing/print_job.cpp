@@ -172,12 +172,16 @@ void PrintJob(std::string_view printMode) {
   StartRasterJob();
   if (ok) ok = drawing ? PrintDrawing(problem) : PrintCatalogue(problem);
   EndRasterJob();
+  if (ok && !FlushPrinter()) {   // bytes the channel held, refused only now
+    ok = false;
+    problem = WriteProblem();
+  }
 
   PutImage(190, 180, saved, PutMode::Copy);
   saved = Picture();
   if (ok && PrinterReady() && ConfirmBox("Eject ?")) {
     ResetPrinter();
-    if (PrinterFailed()) {
+    if (!FlushPrinter()) {
       ok = false;
       problem = WriteProblem();
     }

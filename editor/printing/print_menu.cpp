@@ -70,7 +70,7 @@ void DownloadSoftFont() {
   for (size_t i = 0; i < font.size() && !PrinterFailed(); ++i) WritePrinterBytes(&font[i], 1);
   SendPrinterCommand(fontId);
   SendPrinterCommand("*c5F");
-  bool refused = PrinterFailed();
+  bool refused = !FlushPrinter();
   std::string failed1, failed2;
   bool ended = EndPrinterJob(failed1, failed2);
   if (refused && ended) MessageBox("Cannot write to the printer:", std::strerror(printerDevice.errorCode));

@@ -69,6 +69,17 @@ bool WritePrinterBytes(const uint8_t* bytes, size_t count) {
   return true;
 }
 
+bool FlushPrinter() {
+  if (printerDevice.failed) return false;
+  int errorCode = 0;
+  if (!PrinterPortFlush(errorCode) && printerDevice.open) {
+    printerDevice.failed = true;
+    printerDevice.errorCode = errorCode;
+    return false;
+  }
+  return true;
+}
+
 bool WritePrinterBytes(std::string_view bytes) {
   return WritePrinterBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
@@ -136,7 +147,10 @@ ShortString<25> PrinterStatusMessage(PrinterStatus status) {
   return "Unknown Printer Problem";
 }
 
-PrinterStatus QueryPrinterStatus() { return PrinterStatusOf(PrinterPortStatus()); }
+PrinterStatus QueryPrinterStatus() {
+  FlushPrinter();   // the status follows every byte sent, and a refusal is kept
+  return PrinterStatusOf(PrinterPortStatus());
+}
 
 bool PrinterReady() { return QueryPrinterStatus() == PrinterStatus::Ok; }
 

@@ -36,12 +36,16 @@ bool EnsurePrinterOpen();
 // gets the end of its input and is waited for; pdf: and png: printers write
 // their pages). False with the two lines of a message when that failed.
 bool EndPrinterJob(std::string& line1, std::string& line2);
-// Writes the bytes unchanged, in order, as one write; false when the channel
-// refused them now or earlier.
+// Sends the bytes unchanged, in order; false when the channel refused them
+// now or earlier. The channel holds them for a while: a refusal may show
+// only at FlushPrinter, which the job calls before its end.
 bool WritePrinterBytes(const uint8_t* bytes, size_t count);
 bool WritePrinterBytes(std::string_view bytes);
-// Esc and the command (at most 254 characters) as one write.
+// Esc and the command (at most 254 characters) in one piece.
 bool SendPrinterCommand(std::string_view command);
+// What the channel holds goes to the printer now; false (the failure kept
+// as WritePrinterBytes keeps it) when it was refused now or earlier.
+bool FlushPrinter();
 bool PrinterFailed();
 void ClearPrinterFailure();
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ class PrinterPort : public TempDrive {
   }
 };
 
-TEST_F(PrinterPort, CaptureFileGetsEveryByteAtOnce) {
+TEST_F(PrinterPort, CaptureFileGetsEveryByteInOrder) {
   setenv("KIRV_PRINTER", Host("out.pcl").c_str(), 1);
   MakeFile("out.pcl", "stale contents");
   int error = -1;
@@ -42,13 +43,83 @@ TEST_F(PrinterPort, CaptureFileGetsEveryByteAtOnce) {
   for (int b = 0; b < 256; ++b) all.push_back(uint8_t(b));
   const std::vector<uint8_t> controls = {27, 'E', 0, 13, 10, 26, 12, 27, '*', 'b'};
   ASSERT_TRUE(Write(controls));
-  EXPECT_EQ(ReadHost("out.pcl"), std::string(controls.begin(), controls.end()));  // not buffered
   ASSERT_TRUE(Write(all));
   ASSERT_TRUE(Write({}));
+  const std::vector<uint8_t> block(200000, 'b');   // larger than what the channel holds
+  ASSERT_TRUE(Write(block));
+  ASSERT_TRUE(Write(controls));
   PrinterPortClose();
   std::string expected(controls.begin(), controls.end());
   expected.append(all.begin(), all.end());
+  expected.append(block.begin(), block.end());
+  expected.append(controls.begin(), controls.end());
   EXPECT_EQ(ReadHost("out.pcl"), expected);
+}
+
+static double WriteCalls() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  double value = 0;
+  while (io >> key >> value)
+    if (key == "syscw:") return value;
+  return -1;
+}
+
+// The held bytes reach the sink at the end of the job, before a status
+// query, when asked for, and when the channel closes; until then the sink
+// has none of them, and thousands of commands are a few writes.
+TEST_F(PrinterPort, HeldBytesGoOutAtTheJobEndAStatusQueryAFlushAndTheClose) {
+  const char* const kMoments[] = {"job end", "status", "flush", "close"};
+  for (const char* moment : kMoments) {
+    setenv("KIRV_PRINTER", Host("out.pcl").c_str(), 1);
+    int error;
+    ASSERT_TRUE(PrinterPortOpen(error));
+    std::string sent;
+    const double before = WriteCalls();
+    for (int i = 0; i < 4000; ++i) {
+      const std::string command = "\x1b*p" + std::to_string(i) + "X";
+      ASSERT_TRUE(Write(std::vector<uint8_t>(command.begin(), command.end())));
+      sent += command;
+    }
+    EXPECT_LE(WriteCalls() - before, 2) << moment;   // 40000 bytes: nothing handed over yet
+    EXPECT_EQ(ReadHost("out.pcl"), "") << moment;
+    std::string detail, m = moment;
+    if (m == "job end") {
+      EXPECT_EQ(PrinterPortEndJob(detail), PrinterJobEnd::Done);
+    } else if (m == "status") {
+      EXPECT_EQ(PrinterPortStatus(), 0x90);
+    } else if (m == "flush") {
+      EXPECT_TRUE(PrinterPortFlush(error));
+    } else {
+      PrinterPortClose();
+    }
+    EXPECT_EQ(ReadHost("out.pcl"), sent) << moment;
+    EXPECT_LE(WriteCalls() - before, 4) << moment;
+    PrinterPortClose();
+  }
+}
+
+// A sink that refuses a hand-over gets nothing more of that job; the
+// refusal is told by every later write and flush of the job, the status
+// shows it, and the next job sends again.
+TEST_F(PrinterPort, ARefusedHandOverDropsTheRestOfTheJob) {
+  setenv("KIRV_PRINTER", "/dev/full", 1);
+  int error;
+  ASSERT_TRUE(PrinterPortOpen(error));
+  EXPECT_TRUE(Write({27, 'E'}));   // held
+  int e = 0;
+  EXPECT_FALSE(PrinterPortFlush(e));
+  EXPECT_EQ(e, ENOSPC);
+  e = 0;
+  const uint8_t more[] = {'x'};
+  EXPECT_FALSE(PrinterPortWrite(more, 1, e));
+  EXPECT_EQ(e, ENOSPC);
+  EXPECT_EQ(PrinterPortStatus(), 0x98);
+  std::string detail;
+  EXPECT_EQ(PrinterPortEndJob(detail), PrinterJobEnd::Done);
+  EXPECT_TRUE(PrinterPortWrite(more, 1, e));   // a new job
+  EXPECT_FALSE(PrinterPortFlush(e));
+  EXPECT_EQ(e, ENOSPC);
 }
 
 TEST_F(PrinterPort, DefaultIsLpt1PclInTheStartDirectory) {
@@ -217,7 +288,7 @@ TEST_F(PrinterPort, ABrokenPipeLastsUntilTheJobEnds) {
   EXPECT_EQ(PrinterPortStatus(), 0x90);   // the next job starts afresh
 }
 
-TEST_F(PrinterPort, CaptureFileHasNothingToDoAtAJobEnd) {
+TEST_F(PrinterPort, CaptureFileIsOneFileForTheSession) {
   setenv("KIRV_PRINTER", Host("out.pcl").c_str(), 1);
   int error;
   ASSERT_TRUE(PrinterPortOpen(error));
@@ -225,7 +296,8 @@ TEST_F(PrinterPort, CaptureFileHasNothingToDoAtAJobEnd) {
   std::string detail;
   EXPECT_EQ(EndJob(detail), PrinterJobEnd::Done);
   ASSERT_TRUE(WriteText("def"));
-  EXPECT_EQ(ReadHost("out.pcl"), "abcdef");   // one file for the session
+  EXPECT_EQ(EndJob(detail), PrinterJobEnd::Done);
+  EXPECT_EQ(ReadHost("out.pcl"), "abcdef");
 }
 
 static int PdfPages(const std::string& pdf) {

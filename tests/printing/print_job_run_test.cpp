@@ -193,6 +193,51 @@ TEST(PrintJobRun, ProgressBoxShowsTheBarGrowingWhilePrinting) {
   EXPECT_EQ(Sent(run).size(), kSetUp.size() + 3 * 480 + 1);   // all printed, then ejected
 }
 
+// 200 resistors: a job of about 200 KB, more than the printer channel holds
+// at a time.
+std::string ResistorRows() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 200; ++i)
+    lines.push_back("RES      R " + RightJustify(IntToText(20 + 24 * (i % 25)), 3, ' ').Str() + " " +
+                    RightJustify(IntToText(60 + 48 * (i / 25)), 3, ' ').Str());
+  return Lines(lines);
+}
+
+// A capture file that takes no more than its size limit in the middle of a
+// job: every byte before the refusal is there, none after it, and the job
+// says why it stopped.
+TEST(PrintJobRun, APrinterThatRefusesBytesMidJobHasEveryByteBeforeAndNoneAfter) {
+  RunResult whole = RunKirv(Load() + PrintButton() + PrintChoice(kPrintDrawing) + "wait 3000\n" + Yes() + Quit(),
+                            {{"AMP.krv", ResistorRows()}});
+  ASSERT_EQ(whole.exitCode, 0) << whole.err;
+  const std::string job = whole.ReadFile("LPT1.PCL");
+  constexpr long long kLimit = 100000;
+  ASSERT_GT(job.size(), size_t(kLimit) + (size_t(64) << 10));
+  RunResult cut = RunKirv(Load() + PrintButton() + PrintChoice(kPrintDrawing) + "wait 3000\n" + Snap("failed.png") +
+                              Dismiss() + Quit(),
+                          {{"AMP.krv", ResistorRows()}}, {}, "", kLimit);
+  ASSERT_EQ(cut.exitCode, 0) << cut.err;
+  ExpectMessage(Shot(cut, "failed.png"), "Printing stopped.", "Cannot write to the printer: File too large");
+  EXPECT_TRUE(cut.ReadFile("LPT1.PCL") == job.substr(0, kLimit));
+}
+
+// The editor ended in the middle of a job (the script's end, as a window
+// closed) leaves every byte the job had sent so far in the capture file.
+TEST(PrintJobRun, AQuitDuringAJobKeepsEveryByteSentSoFar) {
+  RunResult whole = RunKirv(Load() + PrintButton() + PrintChoice(kPrintDrawing) + "wait 3000\n" + No(),
+                            {{"AMP.krv", ResistorRows()}});
+  ASSERT_EQ(whole.exitCode, 0) << whole.err;
+  const std::string job = whole.ReadFile("LPT1.PCL");
+  std::string printThenEnd = MoveTo(MenuRow(kPrintMenu, kPrintDrawing)) + "wait 200\ndown left\nwait 100\nup left\nwait 150\n";
+  RunResult ended = RunKirv(Load() + PrintButton() + printThenEnd, {{"AMP.krv", ResistorRows()}});
+  ASSERT_EQ(ended.exitCode, 0) << ended.err;
+  const std::string sent = ended.ReadFile("LPT1.PCL");
+  EXPECT_GT(sent.size(), 4000u);          // some symbols were printed
+  EXPECT_LT(sent.size(), job.size() / 2);   // and the job was far from its end
+  EXPECT_TRUE(job.compare(0, sent.size(), sent) == 0);
+  EXPECT_EQ(sent.substr(sent.size() - 3), "*rB");   // the last symbol whole
+}
+
 TEST(PrintJobRun, EscStopsTheJobAfterTheElementBeingPrinted) {
   std::vector<std::string> texts;
   for (int i = 0; i < 5; ++i) texts.push_back("T  40 " + std::to_string(100 + 20 * i) + " TEXT" + std::to_string(i) + "       ");

@@ -78,17 +78,41 @@ TEST_F(CaptureTest, StatusByteGivesTheFiveStatesFirstRuleFirst) {
   EXPECT_EQ(Captured(), "");   // asking sends nothing
 }
 
+// The channel holds the bytes: a refusal shows when they are handed over,
+// at the job's flush or a status query at the latest.
 TEST_F(CaptureTest, ARefusedWriteIsKeptAndStopsFurtherBytesUntilCleared) {
-  PrinterPortClose();
-  setenv("KIRV_PRINTER", "/dev/full", 1);
-  int error = 0;
-  ASSERT_TRUE(OpenPrinterDevice(error));
-  EXPECT_FALSE(SendPrinterCommand("E"));
-  EXPECT_TRUE(PrinterFailed());
-  EXPECT_NE(printerDevice.errorCode, 0);
-  EXPECT_FALSE(WritePrinterBytes("more"));
-  ClearPrinterFailure();
-  EXPECT_FALSE(PrinterFailed());
+  for (const char* moment : {"flush", "status"}) {
+    PrinterPortClose();
+    setenv("KIRV_PRINTER", "/dev/full", 1);
+    int error = 0;
+    ASSERT_TRUE(OpenPrinterDevice(error));
+    SendPrinterCommand("E");
+    if (std::string(moment) == "flush") {
+      EXPECT_FALSE(FlushPrinter());
+    } else {
+      EXPECT_EQ(QueryPrinterStatus(), PrinterStatus::Problem);
+    }
+    EXPECT_TRUE(PrinterFailed()) << moment;
+    EXPECT_EQ(printerDevice.errorCode, ENOSPC) << moment;
+    EXPECT_FALSE(WritePrinterBytes("more"));
+    EXPECT_FALSE(FlushPrinter());
+    ClearPrinterFailure();
+    EXPECT_FALSE(PrinterFailed());
+  }
+}
+
+// Every byte sent before a status query has reached the printer when it
+// is asked, and the job's end hands over the rest.
+TEST_F(CaptureTest, BytesReachThePrinterBeforeItsStatusIsAskedAndAtTheJobEnd) {
+  SendPrinterCommand("E");
+  SetLandscape();
+  EXPECT_EQ(ReadHost("captured.pcl"), "");   // held
+  EXPECT_TRUE(PrinterReady());
+  EXPECT_EQ(ReadHost("captured.pcl"), Esc({"E", "&l1O"}));
+  FormFeed();
+  std::string line1, line2;
+  EXPECT_TRUE(EndPrinterJob(line1, line2));
+  EXPECT_EQ(ReadHost("captured.pcl"), Esc({"E", "&l1O"}) + "\f");
 }
 
 // A channel that could not be opened at start-up reads as off line, sends

@@ -78,7 +78,12 @@ class CaptureTest : public TempDrive {
     ResetSymbolLibrary();
     TempDrive::TearDown();
   }
-  std::string Captured() const { return ReadHost("captured.pcl"); }
+  // What reached the file once the channel has handed over what it holds.
+  std::string Captured() const {
+    int error = 0;
+    PrinterPortFlush(error);
+    return ReadHost("captured.pcl");
+  }
 
   // A library entry for a symbol with its header line, as the index and
   // the outline table hold them after start-up.
