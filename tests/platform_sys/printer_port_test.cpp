@@ -81,7 +81,9 @@ TEST_F(PrinterPort, HeldBytesGoOutAtTheJobEndAStatusQueryAFlushAndTheClose) {
       ASSERT_TRUE(Write(std::vector<uint8_t>(command.begin(), command.end())));
       sent += command;
     }
-    EXPECT_LE(WriteCalls() - before, 2) << moment;   // 40000 bytes: nothing handed over yet
+    // 40000 bytes and nothing handed over yet: a few writes of the process
+    // at most (the sanitizers' runtime writes some of its own), not 4000.
+    EXPECT_LE(WriteCalls() - before, 20) << moment;
     EXPECT_EQ(ReadHost("out.pcl"), "") << moment;
     std::string detail, m = moment;
     if (m == "job end") {
@@ -94,7 +96,7 @@ TEST_F(PrinterPort, HeldBytesGoOutAtTheJobEndAStatusQueryAFlushAndTheClose) {
       PrinterPortClose();
     }
     EXPECT_EQ(ReadHost("out.pcl"), sent) << moment;
-    EXPECT_LE(WriteCalls() - before, 4) << moment;
+    EXPECT_LE(WriteCalls() - before, 30) << moment;
     PrinterPortClose();
   }
 }
