@@ -15,8 +15,8 @@ endforeach()
 add_custom_target(dist_data ALL DEPENDS ${KIRV_DIST_OUTPUTS})
 add_custom_target(dist ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KIRV_DIST}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:kirvanto> $<TARGET_FILE:SYMRAST> $<TARGET_FILE:kirv_installer> ${KIRV_DIST}/
-  DEPENDS kirvanto SYMRAST kirv_installer dist_data)
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:kirvanto> $<TARGET_FILE:SYMRAST> $<TARGET_FILE:kirv_installer> $<TARGET_FILE:krvexport> ${KIRV_DIST}/
+  DEPENDS kirvanto SYMRAST kirv_installer krvexport dist_data)
 
 # The printer raster of every symbol, made by the raster builder itself in
 # the distribution directory; remade when a symbol file or the builder changes.

@@ -5,6 +5,7 @@
 #include "editor/model/records.h"
 #include "editor/model/symbol_file.h"
 #include "editor/model/symbol_library.h"
+#include "editor/render/draw_target.h"
 #include "platform/graphics/graphics.h"
 
 void MapSymbolPoint(char orientation, int x, int y, int& mappedX, int& mappedY) {
@@ -95,32 +96,30 @@ static void DrawPrimitive(const OutlinePrimitive& p, const OutlineDrawing& d) {
     sx = d.originX + d.scale * mx;
     sy = d.originY + d.scale * my;
   };
+  const DrawTarget& t = CurrentDrawTarget();
   int x1, y1;
   point(p.n[0], p.n[1], x1, y1);
   switch (p.letter) {
     case 'L': {
       int x2, y2;
       point(p.n[2], p.n[3], x2, y2);
-      Line(x1, y1, x2, y2);
+      t.line(t.context, x1, y1, x2, y2);
       break;
     }
     case 'C':
-      if (p.n[2] >= 0) Circle(x1, y1, d.scale * p.n[2]);
+      if (p.n[2] >= 0) t.circle(t.context, x1, y1, d.scale * p.n[2]);
       break;
     case 'A': {
       if (p.n[4] < 0) break;
       int start, end;
       TurnArc(d.orientation, p.n[2], p.n[3], start, end);
       if (end < start) end += 360;   // counter-clockwise through 0
-      Arc(x1, y1, start, end, d.scale * p.n[4]);
+      t.arc(t.context, x1, y1, start, end, d.scale * p.n[4]);
       break;
     }
     case 'F':
-      // The seed pixel is cleared first so that a seed on an outline still fills.
       if (x1 < 0 || y1 < 0 || x1 >= kScreenWidth || y1 >= kScreenHeight) break;
-      PutPixel(x1, y1, 0);
-      SetFillColour(15);
-      FloodFill(x1, y1, 15);
+      t.fill(t.context, x1, y1);
       break;
   }
 }

@@ -4,6 +4,7 @@
 #include "editor/model/records.h"
 #include "editor/model/schematic_table.h"
 #include "editor/model/symbol_library.h"
+#include "editor/render/draw_target.h"
 #include "editor/render/outline.h"
 #include "platform/graphics/graphics.h"
 
@@ -16,6 +17,7 @@ DrawingResult DrawSchematic() {
   ClearDrawingArea();
   SetColour(15);
   SetLineThickness(1);
+  const DrawTarget& t = CurrentDrawTarget();
   for (int i = 1; i <= schematic.count; ++i) {
     const ElementFields f = DecodeElement(schematic.elements[i]);
     switch (f.kind) {
@@ -24,15 +26,14 @@ DrawingResult DrawSchematic() {
       case ElementKindValue::Text: {
         int x, y;
         TextCorner(f, x, y);
-        SetFont(Font::Stroked, 4);
         SetColour(15);
-        OutTextXY(x, y, f.text.View());
+        t.text(t.context, x, y, f.text.View());
         break;
       }
       case ElementKindValue::Line:
         SetColour(15);
-        if (f.direction == 'H') Line(f.x, f.y, f.x + f.length, f.y);
-        else Line(f.x, f.y, f.x, f.y + f.length);
+        if (f.direction == 'H') t.line(t.context, f.x, f.y, f.x + f.length, f.y);
+        else t.line(t.context, f.x, f.y, f.x, f.y + f.length);
         break;
       case ElementKindValue::Symbol: {
         const int16_t k = FindSymbolByName(f.symbolName.View());

@@ -155,6 +155,11 @@ static std::string DosForm(int drive, const std::vector<std::string>& parts) {
 }
 
 void DosFilesInit() {
+  char cwd[PATH_MAX];
+  DosFilesInitAt(getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string("/"));
+}
+
+void DosFilesInitAt(const std::string& startHostDir) {
   dos = DosFilesState();
   dos.initialised = true;
   const char* home = getenv("HOME");
@@ -173,8 +178,7 @@ void DosFilesInit() {
       i = j + 1;
     }
   }
-  char cwd[PATH_MAX];
-  dos.startHostDir = getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string("/");
+  dos.startHostDir = CanonicalHostDir(startHostDir);
   // The start directory lies on the drive with the longest mapping that holds it.
   int best = -1;
   size_t bestLength = 0;

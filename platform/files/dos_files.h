@@ -35,6 +35,9 @@ struct DosDirEntry {
 
 // Sets the start directory (the host's current directory at start) and the drive table.
 void DosFilesInit();
+// The same with another host directory as the start directory, as if the
+// program had been started there (a batch tool that reads a library).
+void DosFilesInitAt(const std::string& startHostDir);
 // The DOS form of the current directory, e.g. "C:\WORK" or "C:\" for a root.
 std::string DosCurrentDirectory();
 // Directory search: entries matching pattern (wildcards * and ?) whose

@@ -6,8 +6,24 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
+
+// Settings a program gave itself; they hide the environment's.
+static std::vector<std::pair<std::string, std::string>> overrides;
+
+void OverrideSetting(const char* name, const std::string& value) {
+  for (auto& o : overrides)
+    if (o.first == name) {
+      o.second = value;
+      return;
+    }
+  overrides.emplace_back(name, value);
+}
 
 std::string GetSetting(const char* name, const std::string& fallback) {
+  for (const auto& o : overrides)
+    if (o.first == name) return o.second;
   const char* value = getenv(name);
   return value ? std::string(value) : fallback;
 }

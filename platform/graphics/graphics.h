@@ -56,7 +56,10 @@ void Circle(int x, int y, int radius);
 // Counter-clockwise from startDeg to endDeg (0 = +x, 90 = up); endDeg may exceed 360.
 void Arc(int x, int y, int startDeg, int endDeg, int radius);
 // 4-connected fill with the fill colour from (x, y), stopping at `border`.
-void FloodFill(int x, int y, int border);
+// With `filled`, every run of pixels it painted is added there (the runs
+// do not overlap), so a vector picture can carry exactly these pixels.
+struct FillSpan { int16_t x1, x2, y; };
+void FloodFill(int x, int y, int border, std::vector<FillSpan>* filled = nullptr);
 
 // ---- Pictures ---------------------------------------------------------------------
 enum class PutMode { Copy, Or };
@@ -112,6 +115,15 @@ void RenderVisible(std::vector<uint8_t>& rgb, int& width, int& height);
 // Writes what a person sees now (RenderVisible) as an RGB PNG (a headless
 // script's snapshots); false with the reason in `error`.
 bool WriteScreenPng(const std::string& path, std::string& error);
+// The framebuffer's palette indexes of (x, y, width, height), each pixel
+// made a scale x scale block, as an indexed PNG in memory whose palette is
+// `palette` (16 RGB triples). Quick to make: fast compression. False with
+// the reason.
+bool EncodeFramebufferPng(int x, int y, int width, int height, int scale, const uint8_t palette[16][3],
+                          std::vector<uint8_t>& png, std::string& error);
+// The RGB a palette index shows now, through its colour register (as
+// RenderVisible computes it).
+void VisibleColour(int index, uint8_t rgb[3]);
 // Any 8-bit RGB picture of width x height as a PNG.
 bool WriteRgbPng(const std::string& path, const uint8_t* rgb, int width, int height,
                  std::string& error);
@@ -126,3 +138,8 @@ uint64_t ScreenGeneration();
 // size-4 characters take a 6-pixel advance and 9-pixel rows.
 const uint8_t* Glyph8x8(unsigned char code);
 const uint8_t* Glyph8x16(unsigned char code);
+// The strokes that OutTextXY draws for text in the stroked font at `size`
+// with its top-left at (x, y), in pixels between pixel centres: each is a
+// one-pixel line from (x1, y1) to (x2, y2), a dot when both ends are one.
+struct Stroke { int x1, y1, x2, y2; };
+void StrokedTextStrokes(int x, int y, std::string_view text, int size, std::vector<Stroke>& strokes);

@@ -28,7 +28,7 @@ FillWork& Work() {
 
 }  // namespace
 
-void FloodFill(int x, int y, int border) {
+void FloodFill(int x, int y, int border, std::vector<FillSpan>* filled) {
   if (!OnScreen(x, y)) return;
   const uint8_t b = static_cast<uint8_t>(border & 15);
   const uint8_t c = static_cast<uint8_t>(gGraphics.fillColour);
@@ -55,6 +55,7 @@ void FloodFill(int x, int y, int border) {
       RawPixel(px, s.y) = c;
       w.done[s.y * kScreenWidth + px] = stamp;
     }
+    if (filled) filled->push_back({static_cast<int16_t>(left), static_cast<int16_t>(right), s.y});
     // One seed for every run of open pixels in the rows above and below.
     for (int ny : {s.y - 1, s.y + 1}) {
       if (ny < 0 || ny >= kScreenHeight) continue;

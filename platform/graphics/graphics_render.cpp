@@ -52,3 +52,9 @@ void RenderVisible(std::vector<uint8_t>& rgb, int& width, int& height) {
     }
   }
 }
+
+void VisibleColour(int index, uint8_t rgb[3]) {
+  uint8_t pal[16][3];
+  PaletteRgb(pal);
+  for (int k = 0; k < 3; ++k) rgb[k] = pal[index & 15][k];
+}

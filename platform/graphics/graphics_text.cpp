@@ -27,18 +27,18 @@ int Scale(int u, int size) { return (2 * u * size + 4) / 8; }
 // starts a row below its numbers).
 constexpr int kStrokedTopRows = 2;
 
-void DrawStrokedGlyph(int x, int y, unsigned char code, int size) {
+// Calls line(x1, y1, x2, y2) for every stroke of one glyph.
+template <typename LineFn>
+void ForEachStroke(int x, int y, unsigned char code, int size, LineFn line) {
   const char* s = StrokedGlyph(code);
-  const int saved = gGraphics.thickness;
-  gGraphics.thickness = 1;
   while (*s) {
     while (*s == ' ') ++s;
     int px = 0, py = 0;
     bool first = true;
     while (s[0] >= '0' && s[0] <= '9' && s[1] >= '0' && s[1] <= '9') {
       const int nx = x + Scale(s[0] - '0', size), ny = y + Scale(s[1] - '0' + kStrokedTopRows, size);
-      if (first) Line(nx, ny, nx, ny);
-      else Line(px, py, nx, ny);
+      if (first) line(nx, ny, nx, ny);
+      else line(px, py, nx, ny);
       px = nx;
       py = ny;
       first = false;
@@ -46,6 +46,12 @@ void DrawStrokedGlyph(int x, int y, unsigned char code, int size) {
     }
     if (*s && *s != ' ') break;  // malformed data ends the glyph
   }
+}
+
+void DrawStrokedGlyph(int x, int y, unsigned char code, int size) {
+  const int saved = gGraphics.thickness;
+  gGraphics.thickness = 1;
+  ForEachStroke(x, y, code, size, [](int x1, int y1, int x2, int y2) { Line(x1, y1, x2, y2); });
   gGraphics.thickness = saved;
 }
 
@@ -92,6 +98,15 @@ void OutTextXY(int x, int y, std::string_view text) {
     }
   }
   ScreenChanged();
+}
+
+void StrokedTextStrokes(int x, int y, std::string_view text, int size, std::vector<Stroke>& strokes) {
+  size = size < 4 ? 4 : (size > 6 ? 6 : size);
+  for (char ch : text) {
+    ForEachStroke(x, y, static_cast<unsigned char>(ch), size,
+                  [&](int x1, int y1, int x2, int y2) { strokes.push_back({x1, y1, x2, y2}); });
+    x += size + 2;
+  }
 }
 
 int TextWidth(std::string_view text) {

@@ -2,6 +2,7 @@
 #include <png.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -50,4 +51,64 @@ bool WriteScreenPng(const std::string& path, std::string& error) {
   int width = 0, height = 0;
   RenderVisible(rgb, width, height);
   return WriteRgbPng(path, rgb.data(), width, height, error);
+}
+
+namespace {
+
+void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
+
+}  // namespace
+
+bool EncodeFramebufferPng(int x, int y, int width, int height, int scale, const uint8_t palette[16][3],
+                          std::vector<uint8_t>& out, std::string& error) {
+  out.clear();
+  if (width <= 0 || height <= 0 || scale < 1 || x < 0 || y < 0 || x + width > kScreenWidth ||
+      y + height > kScreenHeight) {
+    error = "no such part of the screen";
+    return false;
+  }
+  const uint8_t* pixels = FramebufferData();
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_write_struct(&png, &info);
+    error = "out of memory";
+    return false;
+  }
+  // Built before the jump point, so nothing with a destructor is set up
+  // after it (libpng reports its failures by longjmp).
+  const int outWidth = width * scale;
+  std::vector<uint8_t> row(static_cast<size_t>(outWidth + 1) / 2);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    error = "cannot make the image";
+    return false;
+  }
+  png_set_write_fn(png, &out, AppendToVector, NoFlush);
+  // Flat drawings: no filters and a quick deflate make the file at once.
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_IHDR(png, info, outWidth, height * scale, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color colours[16];
+  for (int i = 0; i < 16; ++i) colours[i] = {palette[i][0], palette[i][1], palette[i][2]};
+  png_set_PLTE(png, info, colours, 16);
+  png_write_info(png, info);
+  for (int r = 0; r < height; ++r) {
+    const uint8_t* src = pixels + static_cast<size_t>(y + r) * kScreenWidth + x;
+    std::fill(row.begin(), row.end(), 0);
+    for (int c = 0; c < outWidth; ++c) {
+      const uint8_t v = src[c / scale] & 15;
+      row[static_cast<size_t>(c) / 2] |= static_cast<uint8_t>((c & 1) ? v : v << 4);
+    }
+    for (int k = 0; k < scale; ++k) png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
 }

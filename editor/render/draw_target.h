@@ -1,0 +1,28 @@
+// Where the drawing's primitives go. The outlines and the drawing area are
+// drawn once, by one piece of code, into a target: the framebuffer (the
+// rasteriser, what the editor shows) unless a caller sets one of its own,
+// which may keep a second picture of the same primitives (krvexport's
+// vector pages) beside the framebuffer's.
+#pragma once
+#include <string_view>
+
+struct DrawTarget {
+  void* context = nullptr;
+  // In the current colour and line thickness, screen pixels.
+  void (*line)(void* context, int x1, int y1, int x2, int y2) = nullptr;
+  void (*circle)(void* context, int x, int y, int radius) = nullptr;
+  // Counter-clockwise from startDeg to endDeg >= startDeg.
+  void (*arc)(void* context, int x, int y, int startDeg, int endDeg, int radius) = nullptr;
+  // An outline's F at an on-screen seed: the seed pixel cleared to 0, then
+  // the flood fill in colour 15 up to colour 15.
+  void (*fill)(void* context, int x, int y) = nullptr;
+  // A drawing's text: the stroked font at size 4, its top-left at (x, y).
+  void (*text)(void* context, int x, int y, std::string_view text) = nullptr;
+};
+
+// The rasteriser's calls, as the editor draws.
+extern const DrawTarget kFramebufferTarget;
+// From now on the outlines and the drawing go to `target` (nullptr: the
+// framebuffer again). The target must outlive its use.
+void SetDrawTarget(const DrawTarget* target);
+const DrawTarget& CurrentDrawTarget();

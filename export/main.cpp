@@ -1,0 +1,3 @@
+#include "export/export.h"
+
+int main(int argc, char** argv) { return ExportProgram(argc, argv); }

@@ -1,0 +1,244 @@
+// Vector pages through cairo. Strokes of one colour and width are gathered
+// into one path and stroked together, fills likewise, so a drawing of
+// thousands of short lines stays a small file made in a moment.
+//
+// Searchable text: in the PDF it is set in a font of our own whose glyphs
+// draw nothing (cairo writes it as a Type 3 font with the characters'
+// Unicode), so a viewer finds and copies the text and shows nothing; cairo
+// would turn SVG text into outlines, so the SVG gets real <text> elements,
+// fully transparent, added after cairo has written the page.
+#include "platform/vector/vector.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+enum class PathKind { None, Stroke, Fill };
+
+struct SvgText {
+  double x, y, width, height;
+  std::string text;
+};
+
+}  // namespace
+
+struct VectorPage {
+  VectorFormat format = VectorFormat::Svg;
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  std::vector<uint8_t> bytes;
+  std::string title;
+  std::vector<SvgText> texts;
+  PathKind pending = PathKind::None;
+  VectorRgb colour;
+  double thickness = 0;
+};
+
+namespace {
+
+cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(closure);
+  out->insert(out->end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// The invisible font: every character is its own glyph, one em wide, with no ink.
+cairo_status_t UnicodeToGlyph(cairo_scaled_font_t*, unsigned long unicode, unsigned long* glyph) {
+  *glyph = unicode;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t RenderNothing(cairo_scaled_font_t*, unsigned long, cairo_t*, cairo_text_extents_t* extents) {
+  extents->x_advance = 1.0;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_font_face_t* InvisibleFont() {
+  static cairo_font_face_t* face = nullptr;
+  if (!face) {
+    face = cairo_user_font_face_create();
+    cairo_user_font_face_set_unicode_to_glyph_func(face, UnicodeToGlyph);
+    cairo_user_font_face_set_render_glyph_func(face, RenderNothing);
+  }
+  return face;
+}
+
+std::string PrintableText(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = ' ';
+  return s;
+}
+
+std::string XmlEscaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+void Flush(VectorPage* p) {
+  if (p->pending == PathKind::None) return;
+  cairo_set_source_rgb(p->cr, p->colour.r / 255.0, p->colour.g / 255.0, p->colour.b / 255.0);
+  if (p->pending == PathKind::Stroke) {
+    cairo_set_line_width(p->cr, p->thickness);
+    cairo_stroke(p->cr);
+  } else {
+    cairo_fill(p->cr);
+  }
+  p->pending = PathKind::None;
+}
+
+bool SameColour(VectorRgb a, VectorRgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+void Begin(VectorPage* p, PathKind kind, VectorRgb colour, double thickness) {
+  if (p->pending != kind || !SameColour(p->colour, colour) ||
+      (kind == PathKind::Stroke && p->thickness != thickness))
+    Flush(p);
+  p->pending = kind;
+  p->colour = colour;
+  p->thickness = thickness;
+}
+
+double Radians(double degrees) { return degrees * M_PI / 180.0; }
+
+std::string Number(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", v);
+  return buffer;
+}
+
+}  // namespace
+
+VectorPage* VectorOpen(VectorFormat format, int width, int height, const VectorSheet& sheet,
+                       std::string_view title, std::string& error) {
+  auto* p = new VectorPage;
+  p->format = format;
+  p->title = PrintableText(title);
+  if (format == VectorFormat::Svg) {
+    p->surface = cairo_svg_surface_create_for_stream(Append, &p->bytes, width, height);
+    if (cairo_surface_status(p->surface) == CAIRO_STATUS_SUCCESS)
+      cairo_svg_surface_set_document_unit(p->surface, CAIRO_SVG_UNIT_PX);
+  } else {
+    p->surface = cairo_pdf_surface_create_for_stream(Append, &p->bytes, sheet.sheetWidth, sheet.sheetHeight);
+    if (cairo_surface_status(p->surface) == CAIRO_STATUS_SUCCESS) {
+      cairo_pdf_surface_set_metadata(p->surface, CAIRO_PDF_METADATA_TITLE, p->title.c_str());
+      cairo_pdf_surface_set_metadata(p->surface, CAIRO_PDF_METADATA_CREATOR, "krvexport");
+    }
+  }
+  if (cairo_surface_status(p->surface) != CAIRO_STATUS_SUCCESS) {
+    error = cairo_status_to_string(cairo_surface_status(p->surface));
+    cairo_surface_destroy(p->surface);
+    delete p;
+    return nullptr;
+  }
+  p->cr = cairo_create(p->surface);
+  if (format == VectorFormat::Pdf) {
+    cairo_translate(p->cr, sheet.offsetX, sheet.offsetY);
+    cairo_scale(p->cr, sheet.unit, sheet.unit);
+  }
+  cairo_rectangle(p->cr, 0, 0, width, height);
+  cairo_clip(p->cr);
+  cairo_set_line_cap(p->cr, CAIRO_LINE_CAP_SQUARE);
+  cairo_set_line_join(p->cr, CAIRO_LINE_JOIN_MITER);
+  return p;
+}
+
+void VectorLine(VectorPage* p, double x1, double y1, double x2, double y2, double thickness,
+                VectorRgb colour) {
+  if (x1 == x2 && y1 == y2) {   // a dot: its square, which every renderer draws
+    VectorFillRectangle(p, x1 - thickness / 2, y1 - thickness / 2, thickness, thickness, colour);
+    return;
+  }
+  Begin(p, PathKind::Stroke, colour, thickness);
+  cairo_move_to(p->cr, x1, y1);
+  cairo_line_to(p->cr, x2, y2);
+}
+
+void VectorArc(VectorPage* p, double cx, double cy, double radius, double startDeg, double endDeg,
+               double thickness, VectorRgb colour) {
+  Begin(p, PathKind::Stroke, colour, thickness);
+  cairo_new_sub_path(p->cr);
+  // Counter-clockwise on a page whose y runs down: negative cairo angles.
+  cairo_arc_negative(p->cr, cx, cy, radius, Radians(-startDeg), Radians(-endDeg));
+}
+
+void VectorCircle(VectorPage* p, double cx, double cy, double radius, double thickness, VectorRgb colour) {
+  Begin(p, PathKind::Stroke, colour, thickness);
+  cairo_new_sub_path(p->cr);
+  cairo_arc(p->cr, cx, cy, radius, 0, 2 * M_PI);
+  cairo_close_path(p->cr);
+}
+
+void VectorFillRectangle(VectorPage* p, double x, double y, double width, double height, VectorRgb colour) {
+  Begin(p, PathKind::Fill, colour, 0);
+  cairo_rectangle(p->cr, x, y, width, height);
+}
+
+void VectorInvisibleText(VectorPage* p, double x, double y, double width, double height,
+                         std::string_view text) {
+  const std::string s = PrintableText(text);
+  if (s.find_first_not_of(' ') == std::string::npos) return;
+  if (p->format == VectorFormat::Svg) {
+    p->texts.push_back({x, y, width, height, s});
+    return;
+  }
+  Flush(p);
+  cairo_save(p->cr);
+  cairo_set_font_face(p->cr, InvisibleFont());
+  cairo_matrix_t m;
+  cairo_matrix_init_scale(&m, width / static_cast<double>(s.size()), height);
+  cairo_set_font_matrix(p->cr, &m);
+  cairo_move_to(p->cr, x, y + height * 0.8);
+  cairo_show_text(p->cr, s.c_str());
+  cairo_new_path(p->cr);
+  cairo_restore(p->cr);
+}
+
+bool VectorFinish(VectorPage* p, std::vector<uint8_t>& bytes, std::string& error) {
+  Flush(p);
+  cairo_show_page(p->cr);
+  cairo_destroy(p->cr);
+  cairo_surface_finish(p->surface);
+  const cairo_status_t status = cairo_surface_status(p->surface);
+  cairo_surface_destroy(p->surface);
+  bool ok = status == CAIRO_STATUS_SUCCESS;
+  if (!ok) error = cairo_status_to_string(status);
+  if (ok && p->format == VectorFormat::Svg) {
+    std::string svg(p->bytes.begin(), p->bytes.end());
+    std::string texts;
+    for (const SvgText& t : p->texts) {
+      texts += "<text x=\"" + Number(t.x) + "\" y=\"" + Number(t.y + t.height * 0.8) + "\" font-family=\"monospace\" font-size=\"" +
+               Number(t.height) + "\" textLength=\"" + Number(t.width) +
+               "\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\" fill=\"#000\" fill-opacity=\"0\">" +
+               XmlEscaped(t.text) + "</text>\n";
+    }
+    const size_t end = svg.rfind("</svg>");
+    const size_t open = svg.find("<svg");
+    const size_t openEnd = open == std::string::npos ? std::string::npos : svg.find('>', open);
+    if (end == std::string::npos || openEnd == std::string::npos || openEnd > end) {
+      ok = false;
+      error = "the SVG writer gave no page";
+    } else {
+      svg.insert(end, texts);
+      if (!p->title.empty()) svg.insert(openEnd + 1, "\n<title>" + XmlEscaped(p->title) + "</title>");
+      bytes.assign(svg.begin(), svg.end());
+    }
+  } else if (ok) {
+    bytes.swap(p->bytes);
+  }
+  delete p;
+  return ok;
+}
