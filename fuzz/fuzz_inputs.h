@@ -4,6 +4,7 @@
 // input, and returns false when a property that must hold for every input
 // did not (a crash or a sanitizer report is the other kind of failure).
 #pragma once
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -102,38 +103,37 @@ inline bool ScriptInput(const uint8_t* data, size_t size) {
 // ---- 2. The PCL interpreter --------------------------------------------------------
 // The stream is interpreted whole and in pieces whose lengths the input's
 // first byte picks: the interpreter must not care how its bytes are split.
-struct PclResult {
-  int pages = 0;
-  std::vector<PclPage> kept;
-  bool sound = false;
-};
-
-inline PclResult RenderPcl(const uint8_t* data, size_t size, size_t piece) {
-  PclResult result;
+inline PclRenderer* RenderPcl(const uint8_t* data, size_t size, size_t piece) {
+  // Each input makes and frees pages of a million bytes: freed memory stays
+  // with the process, or the host's page faults cost more than the input.
+  static const bool kept = mallopt(M_TRIM_THRESHOLD, 256 << 20) && mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  (void)kept;
   std::string error;
   PclRenderer* r = PclOpen(2);
-  if (r == nullptr) return result;
+  if (r == nullptr) return nullptr;
   for (size_t at = 0; at < size; at += piece) PclFeed(r, data + at, std::min(piece, size - at));
   PclFinish(r, error);
-  result.pages = PclPageCount(r);
-  result.kept = PclPages(r);
-  result.sound = result.pages >= 0 && result.kept.size() <= 2;
-  for (const PclPage& page : result.kept)
-    result.sound = result.sound && page.bits.size() == size_t(page.stride) * size_t(page.height) &&
-                   page.stride * 8 >= page.width;
-  PclFree(r);
-  return result;
+  return r;
+}
+
+inline bool SoundPages(const PclRenderer* r) {
+  bool sound = PclPageCount(r) >= 0 && PclPages(r).size() <= 2;
+  for (const PclPage& page : PclPages(r))
+    sound = sound && page.bits.size() == size_t(page.stride) * size_t(page.height) && page.stride * 8 >= page.width;
+  return sound;
 }
 
 inline bool PclInput(const uint8_t* data, size_t size) {
-  const PclResult whole = RenderPcl(data, size, std::max<size_t>(size, 1));
-  const PclResult pieces = RenderPcl(data, size, size > 0 ? size_t(data[0] % 64) + 1 : 1);
-  if (!whole.sound || !pieces.sound || whole.pages != pieces.pages || whole.kept.size() != pieces.kept.size())
-    return false;
-  for (size_t i = 0; i < whole.kept.size(); ++i)
-    if (whole.kept[i].landscape != pieces.kept[i].landscape || whole.kept[i].bits != pieces.kept[i].bits)
-      return false;
-  return true;
+  PclRenderer* whole = RenderPcl(data, size, std::max<size_t>(size, 1));
+  PclRenderer* pieces = RenderPcl(data, size, size > 0 ? size_t(data[0] % 64) + 1 : 1);
+  bool same = whole && pieces && SoundPages(whole) && SoundPages(pieces) &&
+              PclPageCount(whole) == PclPageCount(pieces) && PclPages(whole).size() == PclPages(pieces).size();
+  for (size_t i = 0; same && i < PclPages(whole).size(); ++i)
+    same = PclPages(whole)[i].landscape == PclPages(pieces)[i].landscape &&
+           PclPages(whole)[i].bits == PclPages(pieces)[i].bits;
+  PclFree(whole);
+  PclFree(pieces);
+  return same;
 }
 
 // ---- 3. The text-file line reader and the number fields ----------------------------

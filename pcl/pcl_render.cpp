@@ -483,7 +483,7 @@ namespace {
 
 PclRenderer* NewRenderer() {
   PclRenderer* r = new PclRenderer;
-  PclInitBuiltinFont(r->builtin);
+  r->builtin = &PclBuiltinFont();
   PclResetState(*r);
   PclStartPage(*r);
   return r;
@@ -572,6 +572,8 @@ bool PclFinish(PclRenderer* r, std::string& error) {
 
 int PclPageCount(const PclRenderer* r) { return r->pagesDone; }
 const std::vector<PclPage>& PclPages(const PclRenderer* r) { return r->pages; }
+const PclPage* PclOpenPage(const PclRenderer* r) { return r->pageMarked ? &r->page : nullptr; }
+bool PclOverdrawn(const PclRenderer* r) { return r->overdrawn; }
 const std::string& PclOutputError(const PclRenderer* r) { return r->outputError; }
 const std::vector<std::string>& PclProblems(const PclRenderer* r) { return r->problems; }
 int PclProblemCount(const PclRenderer* r) { return r->problemCount; }

@@ -67,6 +67,11 @@ bool PclFinish(PclRenderer* r, std::string& error);
 // when they are kept.
 int PclPageCount(const PclRenderer* r);
 const std::vector<PclPage>& PclPages(const PclRenderer* r);
+// The page still in the printer as it would come out if it were ejected
+// now; null while nothing is marked on it. Valid until the next PclFeed.
+const PclPage* PclOpenPage(const PclRenderer* r);
+// Whether the stream so far asked for more drawing than it paid for.
+bool PclOverdrawn(const PclRenderer* r);
 // The first write failure, empty while there was none.
 const std::string& PclOutputError(const PclRenderer* r);
 // What was wrong with the input: commands cut off or broken by a stray

@@ -84,7 +84,7 @@ const PclFont& CurrentFont(PclRenderer& r) {
   // Selection by characteristics in PCL's order of priority: symbol set,
   // spacing, pitch, height, style, weight, typeface; a soft font before the
   // built-in one, then the lowest ID.
-  const PclFont* best = &r.builtin;
+  const PclFont* best = r.builtin;
   double bestScore[8] = {};
   bool haveBest = false;
   auto consider = [&](const PclFont* f) {
@@ -108,7 +108,7 @@ const PclFont& CurrentFont(PclRenderer& r) {
   for (const PclFont* f : r.softFonts) {
     if (f) consider(f);
   }
-  consider(&r.builtin);
+  consider(r.builtin);
   return *best;
 }
 
@@ -143,7 +143,9 @@ void DrawGlyph(PclRenderer& r, const PclFont& f, const PclGlyph& g) {
 
 }  // namespace
 
-void PclInitBuiltinFont(PclFont& f) {
+namespace {
+
+void InitBuiltinFont(PclFont& f) {
   // The printer's own line-printer font: our 8x16 glyphs at twice their size
   // in an 18-dot cell (16.66 characters to the inch).
   f = PclFont();
@@ -171,6 +173,17 @@ void PclInitBuiltinFont(PclFont& f) {
     }
     g.ink = InkOf(g.bits.data(), g.bits.size());
   }
+}
+
+}  // namespace
+
+const PclFont& PclBuiltinFont() {
+  static const PclFont* font = [] {
+    PclFont* f = new PclFont;
+    InitBuiltinFont(*f);
+    return f;
+  }();
+  return *font;
 }
 
 void PclDeleteFonts(PclRenderer& r, bool temporaryOnly) {

@@ -24,7 +24,14 @@ int Inset(const PclRenderer& r) { return r.orientation % 2 ? kPclLandscapeInset 
 
 int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
+// The page's bits, made at its first mark (most of what a printer is sent
+// never reaches a new page, and a page is a million bytes).
+void MakeBits(PclPage& p) {
+  if (p.bits.empty()) p.bits.assign(static_cast<size_t>(p.stride) * p.height, 0);
+}
+
 void SetSpan(PclPage& p, int y, int x0, int x1) {   // x0..x1 inclusive, clipped already
+  MakeBits(p);
   uint8_t* row = p.bits.data() + static_cast<size_t>(y) * p.stride;
   while (x0 <= x1 && (x0 & 7)) { row[x0 >> 3] |= 0x80 >> (x0 & 7); ++x0; }
   while (x0 + 7 <= x1) { row[x0 >> 3] = 0xFF; x0 += 8; }
@@ -32,6 +39,7 @@ void SetSpan(PclPage& p, int y, int x0, int x1) {   // x0..x1 inclusive, clipped
 }
 
 void ClearSpan(PclPage& p, int y, int x0, int x1) {
+  if (p.bits.empty()) return;   // nothing to clear yet
   uint8_t* row = p.bits.data() + static_cast<size_t>(y) * p.stride;
   for (int x = x0; x <= x1; ++x) row[x >> 3] &= static_cast<uint8_t>(~(0x80 >> (x & 7)));
 }
@@ -123,7 +131,7 @@ void PclStartPage(PclRenderer& r) {
   p.width = p.landscape ? kPclPaperLength : kPclPaperWidth;
   p.height = p.landscape ? kPclPaperWidth : kPclPaperLength;
   p.stride = (p.width + 7) / 8;
-  p.bits.assign(static_cast<size_t>(p.stride) * p.height, 0);
+  p.bits.clear();   // made at the first mark, in the room the last page had
   r.pageMarked = false;
 }
 
@@ -160,14 +168,16 @@ void PclResetState(PclRenderer& r) {
 
 namespace {
 
-// A finished page is kept, or offered to the writer until it fails once.
-void OutputPage(PclRenderer& r, const PclPage& page) {
+// A finished page is kept (its bits move to the kept page; the next page
+// makes its own at its first mark), or offered to the writer until it
+// fails once.
+void OutputPage(PclRenderer& r) {
   if (!r.writer.page) {
-    if (static_cast<int>(r.pages.size()) < r.maxMemoryPages) r.pages.push_back(page);
+    if (static_cast<int>(r.pages.size()) < r.maxMemoryPages) r.pages.push_back(std::move(r.page));
     return;
   }
   std::string error;
-  if (r.outputError.empty() && !r.writer.page(r.writer.context, page, r.pagesDone + 1, error))
+  if (r.outputError.empty() && !r.writer.page(r.writer.context, r.page, r.pagesDone + 1, error))
     r.outputError = error;
 }
 
@@ -176,7 +186,8 @@ void OutputPage(PclRenderer& r, const PclPage& page) {
 void PclEjectPage(PclRenderer& r) {
   if (r.rasterActive) PclEndRaster(r);
   if (r.pagesDone < kPclMaxPages) {
-    OutputPage(r, r.page);
+    MakeBits(r.page);   // a blank page is a whole page too
+    OutputPage(r);
     ++r.pagesDone;
   }
   PclStartPage(r);
@@ -189,6 +200,7 @@ void PclMarkDot(PclRenderer& r, int x, int y) {
   int py = y + r.topMarginDots;
   PclPage& p = r.page;
   if (px < 0 || py < 0 || px >= p.width || py >= p.height) return;
+  MakeBits(p);
   p.bits[static_cast<size_t>(py) * p.stride + (px >> 3)] |= 0x80 >> (px & 7);
   r.pageMarked = true;
 }
@@ -215,6 +227,7 @@ void PclFillRect(PclRenderer& r, int pattern) {
       for (int px = left + inset; px <= right + inset; ++px) {
         bool on = pattern == 2 ? Shaded(px, py, r.shading) : Hatched(px, py, r.shading);
         if (on) {
+          MakeBits(p);
           p.bits[static_cast<size_t>(py) * p.stride + (px >> 3)] |= 0x80 >> (px & 7);
           r.pageMarked = true;
         }

@@ -117,7 +117,7 @@ struct PclRenderer {
   // ---- fonts
   PclFont* softFonts[kPclMaxSoftFonts] = {};
   int64_t fontBytes = 0;
-  PclFont builtin;
+  const PclFont* builtin = nullptr;          // the printer's own font, one for every renderer
   int fontId = 0;                            // *c#D
   int charCode = 0;                          // *c#E
   PclGlyph* lastGlyph = nullptr;             // for continuation records
@@ -135,6 +135,7 @@ void PclCommandProblem(PclRenderer& r, const std::string& what);
 void PclSkipCommand(PclRenderer& r);   // a well-formed command not carried out
 
 // pcl_render_page.cpp
+// A new page has no dots until its first mark: the page's bits are made then.
 void PclStartPage(PclRenderer& r);
 void PclEjectPage(PclRenderer& r);               // prints the page, starts a new one
 void PclResetState(PclRenderer& r);              // what Esc E restores (fonts aside)
@@ -148,7 +149,7 @@ void PclStartRaster(PclRenderer& r, int mode);
 void PclEndRaster(PclRenderer& r);
 
 // pcl_render_fonts.cpp
-void PclInitBuiltinFont(PclFont& f);
+const PclFont& PclBuiltinFont();
 void PclDeleteFonts(PclRenderer& r, bool temporaryOnly);
 void PclFontControl(PclRenderer& r, int op);
 void PclFontHeader(PclRenderer& r, const uint8_t* bytes, int count);

@@ -1,26 +1,157 @@
 // The PCL interpreter's finished pages as files: one 1-bit PNG file per
-// page (libpng), or one PDF (cairo) with a 300-dot image per page.
+// page (libpng), or one PDF with a 300-dot image mask per page.
+//
+// Contents: file replacement; PNG; PDF; page files (pclrender); the
+// printer's session of pages.
+//
+// Both kinds are made for speed, since a 300-dot page is a million bytes
+// that are nearly all blank: PNG rows unfiltered with zlib's run-length
+// strategy; the PDF's images run-length coded and then deflated at the
+// fastest level (/Filter [ /FlateDecode /RunLengthDecode ]), which comes
+// out smaller than deflate alone and takes a fraction of its time. The PDF
+// is our own few objects: cairo deflates images at its fixed default level,
+// several times slower, and cannot take a page coded once and kept.
 #include "platform/printer/page_files.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <cerrno>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
-struct PageFiles {
-  PageFileKind kind = PageFileKind::Png;
-  std::string target;
-  int pages = 0;                     // offered so far
-  cairo_surface_t* pdfSurface = nullptr;
-  std::FILE* pdfFile = nullptr;      // what pdfSurface writes to
-  int pdfWriteError = 0;             // errno of the first write that failed
+namespace {
+
+// ---- Replacing a file ------------------------------------------------------------
+
+// A page file is written beside its old self under a hidden name and then
+// renamed over it, so a writer that dies midway leaves the previous file
+// whole. The name is the one a save's temporary file has, so a later save
+// into the directory clears what a killed writer left. A target that is not
+// a regular file (a FIFO, a device) is written as it is.
+constexpr char kTemporaryPrefix[] = ".kirv-save-";
+
+int WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;
+    done += size_t(n);
+  }
+  return 0;
+}
+
+// "cannot create PATH: reason" or "cannot write PATH: reason" in `error`.
+bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+  std::string host = path;
+  struct stat st;
+  if (lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char resolved[PATH_MAX];
+    if (realpath(host.c_str(), resolved) != nullptr) host = resolved;
+  }
+  bool exists = stat(host.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
+    int fd = open(host.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      error = "cannot create " + path + ": " + std::strerror(errno);
+      return false;
+    }
+    int e = WriteAll(fd, bytes);
+    if (close(fd) != 0 && e == 0) e = errno;
+    if (e != 0) error = "cannot write " + path + ": " + std::strerror(e);
+    return e == 0;
+  }
+  size_t slash = host.rfind('/');
+  std::string temp = (slash == std::string::npos ? std::string() : host.substr(0, slash + 1)) + kTemporaryPrefix + "XXXXXX";
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot create " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  mode_t mode;
+  if (exists) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  int e = WriteAll(fd, bytes);
+  if (e == 0 && fchmod(fd, mode) != 0) e = errno;
+  if (close(fd) != 0 && e == 0) e = errno;
+  if (e == 0 && rename(temp.c_str(), host.c_str()) != 0) e = errno;
+  if (e != 0) {
+    unlink(temp.c_str());
+    error = "cannot write " + path + ": " + std::strerror(e);
+    return false;
+  }
+  return true;
+}
+
+// ---- PNG ---------------------------------------------------------------------------
+
+struct PngOutput {
+  std::vector<uint8_t>* bytes;
+  char message[128];
 };
 
-namespace {
+void PngError(png_structp png, png_const_charp message) {
+  PngOutput* out = static_cast<PngOutput*>(png_get_error_ptr(png));
+  std::snprintf(out->message, sizeof out->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+void PngAppend(png_structp png, png_bytep data, png_size_t length) {
+  PngOutput* out = static_cast<PngOutput*>(png_get_io_ptr(png));
+  out->bytes->insert(out->bytes->end(), data, data + length);
+}
+
+void PngFlush(png_structp) {}
+
+// The page as a PNG file's bytes; false with the reason in `error`.
+bool EncodePng(const PclPage& page, std::vector<uint8_t>& bytes, std::string& error) {
+  bytes.clear();
+  bytes.reserve(size_t(1) << 17);
+  PngOutput out{&bytes, {}};
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, PngError, PngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  std::vector<uint8_t> row(static_cast<size_t>(page.stride));
+  bool ok = png && info;
+  if (ok && setjmp(png_jmpbuf(png)) == 0) {
+    png_set_write_fn(png, &out, PngAppend, PngFlush);
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(page.width), static_cast<png_uint_32>(page.height),
+                 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_pHYs(png, info, 11811, 11811, PNG_RESOLUTION_METER);   // 300 dots to the inch
+    png_write_info(png, info);
+    for (int y = 0; y < page.height; ++y) {
+      const uint8_t* src = page.bits.data() + static_cast<size_t>(y) * page.stride;
+      for (int i = 0; i < page.stride; ++i) row[i] = static_cast<uint8_t>(~src[i]);   // 0 is black
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+  } else {
+    ok = false;
+    error = out.message[0] ? out.message : "out of memory";
+  }
+  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+  return ok;
+}
 
 // A page pattern has at most one conversion, %d with an optional 0 flag and
 // width; "%%" is a percent sign. Returns false for anything else.
@@ -71,161 +202,186 @@ std::string PageFileName(const std::string& pattern, int page) {
   return out;
 }
 
-struct PngFailure { char message[128]; };
-
-void PngError(png_structp png, png_const_charp message) {
-  PngFailure* f = static_cast<PngFailure*>(png_get_error_ptr(png));
-  std::snprintf(f->message, sizeof f->message, "%s", message);
-  png_longjmp(png, 1);
+bool CheckPngTarget(const std::string& target, std::string& error) {
+  bool hasNumber = false;
+  if (!target.empty() && CheckPattern(target, hasNumber)) return true;
+  error = "bad page file pattern \"" + target + "\" (one %d, %02d or the like at most)";
+  return false;
 }
 
-void PngWarning(png_structp, png_const_charp) {}
+// ---- PDF ---------------------------------------------------------------------------
 
-bool WritePng(const std::string& path, const PclPage& page, std::string& error) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  PngFailure failure{};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, PngError, PngWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  std::vector<uint8_t> row(static_cast<size_t>(page.stride));
-  bool ok = png && info;
-  if (ok && setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file);
-    png_set_compression_level(png, 3);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(page.width), static_cast<png_uint_32>(page.height),
-                 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_pHYs(png, info, 11811, 11811, PNG_RESOLUTION_METER);   // 300 dots to the inch
-    png_write_info(png, info);
-    for (int y = 0; y < page.height; ++y) {
-      const uint8_t* src = page.bits.data() + static_cast<size_t>(y) * page.stride;
-      for (int i = 0; i < page.stride; ++i) row[i] = static_cast<uint8_t>(~src[i]);   // 0 is black
-      png_write_row(png, row.data());
+// PDF's run-length code: a length byte n, then n + 1 bytes as they are
+// (n < 128) or one byte to repeat 257 - n times (n > 128); 128 ends it.
+void RunLengthCode(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
+  const uint8_t* p = in.data();
+  const size_t n = in.size();
+  size_t i = 0, literal = 0;   // bytes from `literal` to i not yet written
+  auto flushLiteral = [&](size_t end) {
+    while (literal < end) {
+      size_t m = std::min<size_t>(end - literal, 128);
+      out.push_back(static_cast<uint8_t>(m - 1));
+      out.insert(out.end(), p + literal, p + literal + m);
+      literal += m;
     }
-    png_write_end(png, info);
-  } else {
-    ok = false;
-    error = std::string("cannot write ") + path + ": " + (failure.message[0] ? failure.message : "out of memory");
+  };
+  while (i < n) {
+    // Runs of blank (or full) bytes are most of a page: step over them a word at a time.
+    size_t j = i + 1;
+    uint64_t word;
+    std::memset(&word, p[i], sizeof word);
+    while (j + 8 <= n && std::memcmp(p + j, &word, 8) == 0) j += 8;
+    while (j < n && p[j] == p[i]) ++j;
+    if (j - i >= 3) {
+      flushLiteral(i);
+      for (size_t run = j - i; run > 0;) {
+        size_t m = std::min<size_t>(run, 128);
+        if (m == 1) {
+          out.push_back(0);
+          out.push_back(p[i]);
+        } else {
+          out.push_back(static_cast<uint8_t>(257 - m));
+          out.push_back(p[i]);
+        }
+        run -= m;
+      }
+      literal = j;
+    }
+    i = j;
   }
-  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-  if (std::fclose(file) != 0 && ok) {
-    ok = false;
-    error = "cannot write " + path + ": " + std::strerror(errno);
-  }
-  return ok;
+  flushLiteral(n);
+  out.push_back(128);
 }
 
-uint8_t ReverseBits(uint8_t b) {
-  b = static_cast<uint8_t>((b & 0xF0) >> 4 | (b & 0x0F) << 4);
-  b = static_cast<uint8_t>((b & 0xCC) >> 2 | (b & 0x33) << 2);
-  return static_cast<uint8_t>((b & 0xAA) >> 1 | (b & 0x55) << 1);
+bool Deflate(const std::vector<uint8_t>& in, int level, std::vector<uint8_t>& out) {
+  out.resize(compressBound(static_cast<uLong>(in.size())));
+  uLongf length = static_cast<uLongf>(out.size());
+  if (compress2(out.data(), &length, in.data(), static_cast<uLong>(in.size()), level) != Z_OK) return false;
+  out.resize(length);
+  return true;
 }
 
-bool LittleEndian() {
-  uint32_t one = 1;
-  uint8_t first;
-  std::memcpy(&first, &one, 1);
-  return first == 1;
-}
-
-std::string CairoProblem(cairo_surface_t* s) {
-  return cairo_status_to_string(cairo_surface_status(s));
-}
-
-bool DrawPdfPage(PageFiles& f, const PclPage& page, std::string& error) {
-  cairo_surface_t* pdf = f.pdfSurface;
-  cairo_pdf_surface_set_size(pdf, page.width * 72.0 / 300.0, page.height * 72.0 / 300.0);
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, page.width, page.height);
-  if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
-    error = "cannot draw a PDF page: " + CairoProblem(mask);
-    cairo_surface_destroy(mask);
-    return false;
-  }
-  cairo_surface_flush(mask);
-  uint8_t* data = cairo_image_surface_get_data(mask);
-  int stride = cairo_image_surface_get_stride(mask);
-  bool reverse = LittleEndian();   // A1 keeps the first pixel in the low bit there
-  for (int y = 0; y < page.height; ++y) {
-    const uint8_t* src = page.bits.data() + static_cast<size_t>(y) * page.stride;
-    uint8_t* dst = data + static_cast<size_t>(y) * stride;
-    std::memset(dst, 0, static_cast<size_t>(stride));
-    for (int i = 0; i < page.stride; ++i) dst[i] = reverse ? ReverseBits(src[i]) : src[i];
-  }
-  cairo_surface_mark_dirty(mask);
-  cairo_t* cr = cairo_create(pdf);
-  cairo_scale(cr, 72.0 / 300.0, 72.0 / 300.0);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
-  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-  cairo_mask(cr, pattern);
-  cairo_pattern_destroy(pattern);
-  cairo_show_page(cr);
-  cairo_destroy(cr);
-  cairo_surface_destroy(mask);
-  if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
-    error = "cannot write " + f.target + ": " +
-            (f.pdfWriteError != 0 ? std::string(std::strerror(f.pdfWriteError)) : CairoProblem(pdf));
+// The page's image stream (rows of the page's bits, 1 = black).
+bool EncodePdfImage(const PclPage& page, std::vector<uint8_t>& stream, std::string& error) {
+  std::vector<uint8_t> coded;
+  coded.reserve(page.bits.size() / 4);
+  RunLengthCode(page.bits, coded);
+  if (!Deflate(coded, 1, stream)) {
+    error = "out of memory";
     return false;
   }
   return true;
 }
 
-// The PDF goes through our own writes, so that one the host refuses (a full
-// disk, the file-size limit) is told with its reason, whenever it happens.
-cairo_status_t WritePdfBytes(void* closure, const unsigned char* data, unsigned int length) {
-  PageFiles& f = *static_cast<PageFiles*>(closure);
-  if (f.pdfWriteError != 0) return CAIRO_STATUS_WRITE_ERROR;
-  if (std::fwrite(data, 1, length, f.pdfFile) == length) return CAIRO_STATUS_SUCCESS;
-  f.pdfWriteError = errno != 0 ? errno : EIO;
-  return CAIRO_STATUS_WRITE_ERROR;
+struct PdfPage {
+  int width = 0, height = 0;          // dots
+  std::vector<uint8_t> image;          // empty: a blank page
+};
+
+std::string Points(int dots) {
+  char s[32];
+  std::snprintf(s, sizeof s, "%.6g", dots * 72.0 / 300.0);
+  return s;
 }
+
+void Append(std::vector<uint8_t>& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
+
+// The whole PDF: catalogue, page tree, and for each page its dictionary,
+// its contents (the image over the whole page) and its image.
+std::vector<uint8_t> PdfBytes(const std::vector<const PdfPage*>& pages) {
+  std::vector<uint8_t> out;
+  size_t size = 4096;
+  for (const PdfPage* p : pages) size += p->image.size() + 512;
+  out.reserve(size);
+  std::vector<size_t> offsets(1, 0);
+  auto object = [&](const std::string& text) {
+    offsets.push_back(out.size());
+    Append(out, std::to_string(offsets.size() - 1) + " 0 obj\n" + text);
+  };
+  Append(out, "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+  object("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
+  std::string kids;
+  for (size_t i = 0; i < pages.size(); ++i) kids += std::to_string(3 + 3 * i) + " 0 R ";
+  object("<< /Type /Pages /Kids [ " + kids + "] /Count " + std::to_string(pages.size()) + " >>\nendobj\n");
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const PdfPage& p = *pages[i];
+    const std::string w = Points(p.width), h = Points(p.height);
+    const std::string contents = std::to_string(4 + 3 * i), image = std::to_string(5 + 3 * i);
+    object("<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 " + w + " " + h + " ] /Resources << /XObject << /Im0 " +
+           image + " 0 R >> >> /Contents " + contents + " 0 R >>\nendobj\n");
+    const std::string draw = p.image.empty() ? "" : "q 0 g " + w + " 0 0 " + h + " 0 0 cm /Im0 Do Q\n";
+    object("<< /Length " + std::to_string(draw.size()) + " >>\nstream\n" + draw + "endstream\nendobj\n");
+    object("<< /Type /XObject /Subtype /Image /ImageMask true /Width " + std::to_string(p.width) + " /Height " +
+           std::to_string(p.height) + " /BitsPerComponent 1 /Decode [ 1 0 ] /Interpolate false" +
+           (p.image.empty() ? std::string() : " /Filter [ /FlateDecode /RunLengthDecode ]") + " /Length " +
+           std::to_string(p.image.size()) + " >>\nstream\n");
+    out.insert(out.end(), p.image.begin(), p.image.end());
+    Append(out, "\nendstream\nendobj\n");
+  }
+  const size_t xref = out.size();
+  Append(out, "xref\n0 " + std::to_string(offsets.size()) + "\n0000000000 65535 f \n");
+  for (size_t i = 1; i < offsets.size(); ++i) {
+    char entry[24];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets[i]);
+    Append(out, entry);
+  }
+  Append(out, "trailer\n<< /Size " + std::to_string(offsets.size()) + " /Root 1 0 R >>\nstartxref\n" +
+                  std::to_string(xref) + "\n%%EOF\n");
+  return out;
+}
+
+// A PDF has at least one page: a stream without pages gives a blank one,
+// US Letter across, as the editor prints.
+const PdfPage kBlankPage{kPclPaperLength, kPclPaperWidth, {}};
+
+bool WritePdf(const std::string& target, const std::vector<const PdfPage*>& pages, std::string& error) {
+  std::vector<const PdfPage*> all = pages;
+  if (all.empty()) all.push_back(&kBlankPage);
+  return ReplaceFile(target, PdfBytes(all), error);
+}
+
+bool EncodePage(PageFileKind kind, const PclPage& page, PdfPage& encoded, std::string& error) {
+  encoded.width = page.width;
+  encoded.height = page.height;
+  return kind == PageFileKind::Png ? EncodePng(page, encoded.image, error) : EncodePdfImage(page, encoded.image, error);
+}
+
+}  // namespace
+
+// ---- Page files (pclrender) ------------------------------------------------------
+
+struct PageFiles {
+  PageFileKind kind = PageFileKind::Png;
+  std::string target;
+  std::vector<PdfPage> pdfPages;
+};
+
+namespace {
 
 bool WritePage(void* context, const PclPage& page, int number, std::string& error) {
   PageFiles& f = *static_cast<PageFiles*>(context);
-  ++f.pages;
-  if (f.kind == PageFileKind::Png) return WritePng(PageFileName(f.target, number), page, error);
-  return DrawPdfPage(f, page, error);
+  PdfPage encoded;
+  std::string problem;
+  if (!EncodePage(f.kind, page, encoded, problem)) {
+    error = "cannot write " + (f.kind == PageFileKind::Png ? PageFileName(f.target, number) : f.target) + ": " + problem;
+    return false;
+  }
+  if (f.kind == PageFileKind::Png) return ReplaceFile(PageFileName(f.target, number), encoded.image, error);
+  f.pdfPages.push_back(std::move(encoded));
+  return true;
 }
 
 }  // namespace
 
 PageFiles* PageFilesOpen(PageFileKind kind, const std::string& target, std::string& error) {
+  if (kind == PageFileKind::Png && !CheckPngTarget(target, error)) return nullptr;
+  if (kind == PageFileKind::Pdf && target.empty()) {
+    error = "no PDF file named";
+    return nullptr;
+  }
   PageFiles* f = new PageFiles;
   f->kind = kind;
   f->target = target;
-  if (kind == PageFileKind::Png) {
-    bool hasNumber = false;
-    if (target.empty() || !CheckPattern(target, hasNumber)) {
-      error = "bad page file pattern \"" + target + "\" (one %d, %02d or the like at most)";
-      delete f;
-      return nullptr;
-    }
-    return f;
-  }
-  if (target.empty()) {
-    error = "no PDF file named";
-    delete f;
-    return nullptr;
-  }
-  f->pdfFile = std::fopen(target.c_str(), "wb");
-  if (!f->pdfFile) {
-    error = "cannot create " + target + ": " + std::strerror(errno);
-    delete f;
-    return nullptr;
-  }
-  cairo_surface_t* s = cairo_pdf_surface_create_for_stream(WritePdfBytes, f, kPclPaperLength * 72.0 / 300.0,
-                                                           kPclPaperWidth * 72.0 / 300.0);
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-    error = "cannot create " + target + ": " + CairoProblem(s);
-    cairo_surface_destroy(s);
-    std::fclose(f->pdfFile);
-    delete f;
-    return nullptr;
-  }
-  f->pdfSurface = s;
   return f;
 }
 
@@ -237,25 +393,11 @@ PclPageWriter PageFilesWriter(PageFiles* files) {
 }
 
 bool PageFilesClose(PageFiles* files, std::string& error) {
-  PageFiles& f = *files;
   bool ok = true;
-  if (f.pdfSurface) {
-    cairo_surface_t* pdf = f.pdfSurface;
-    if (f.pages == 0) {
-      // A PDF has at least one page: a stream without pages gives a blank one.
-      cairo_t* cr = cairo_create(pdf);
-      cairo_show_page(cr);
-      cairo_destroy(cr);
-    }
-    cairo_surface_finish(pdf);
-    ok = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
-    if (!ok && f.pdfWriteError == 0) error = "cannot write " + f.target + ": " + CairoProblem(pdf);
-    cairo_surface_destroy(pdf);
-    if (std::fclose(f.pdfFile) != 0 && f.pdfWriteError == 0) f.pdfWriteError = errno;
-    if (f.pdfWriteError != 0) {
-      ok = false;
-      error = "cannot write " + f.target + ": " + std::strerror(f.pdfWriteError);
-    }
+  if (files->kind == PageFileKind::Pdf) {
+    std::vector<const PdfPage*> pages;
+    for (const PdfPage& p : files->pdfPages) pages.push_back(&p);
+    ok = WritePdf(files->target, pages, error);
   }
   delete files;
   return ok;
@@ -323,5 +465,143 @@ bool RenderPclFile(const std::string& in, PageFileKind kind, const std::string& 
     ++result.problemCount;
   }
   PclFree(r);
+  return ok;
+}
+
+// ---- The printer's session of pages ------------------------------------------------
+
+// Every page is coded once: a finished page when the interpreter ejects it,
+// the page still in the printer when a write finds it changed (and kept, so
+// that its ejection unchanged costs nothing). A write puts on disk only what
+// the files do not show yet.
+struct PageSession {
+  PageFileKind kind = PageFileKind::Pdf;
+  std::string target;
+  PclRenderer* pcl = nullptr;
+  std::vector<PdfPage> pages;          // finished, coded
+  std::vector<bool> pageOnDisk;        // png: its file shows it
+  bool pdfCurrent = false;             // pdf: the file shows every page and the open one
+  bool haveOpen = false;               // the page in the printer, as last coded:
+  std::vector<uint8_t> openBits;
+  bool openLandscape = false;
+  PdfPage openPage;
+  bool openOnDisk = false;             // png: its file shows it
+  std::string codingError;             // a page that could not be coded
+};
+
+namespace {
+
+bool SessionPage(void* context, const PclPage& page, int, std::string& error) {
+  PageSession& s = *static_cast<PageSession*>(context);
+  if (s.haveOpen && s.openLandscape == page.landscape && s.openBits == page.bits) {
+    // Ejected as the files already show it.
+    s.pages.push_back(std::move(s.openPage));
+    s.pageOnDisk.push_back(s.openOnDisk);
+  } else {
+    PdfPage coded;
+    if (!EncodePage(s.kind, page, coded, error)) {
+      s.codingError = error;
+      return false;
+    }
+    s.pages.push_back(std::move(coded));
+    s.pageOnDisk.push_back(false);
+    s.pdfCurrent = false;
+  }
+  s.haveOpen = false;
+  s.openBits.clear();
+  s.openPage = PdfPage();
+  s.openOnDisk = false;
+  return true;
+}
+
+// The page in the printer, coded again when it changed since the last time.
+bool CodeOpenPage(PageSession& s, std::string& error) {
+  const PclPage* open = PclOpenPage(s.pcl);
+  if (!open || (s.haveOpen && s.openLandscape == open->landscape && s.openBits == open->bits)) return true;
+  PdfPage coded;
+  if (!EncodePage(s.kind, *open, coded, error)) return false;
+  s.haveOpen = true;
+  s.openBits = open->bits;
+  s.openLandscape = open->landscape;
+  s.openPage = std::move(coded);
+  s.openOnDisk = false;
+  s.pdfCurrent = false;
+  return true;
+}
+
+bool WriteSession(PageSession& s, std::string& error) {
+  std::string problem;
+  if (!CodeOpenPage(s, problem)) {
+    error = "cannot write " + (s.kind == PageFileKind::Png ? PageFileName(s.target, int(s.pages.size()) + 1) : s.target) +
+            ": " + problem;
+    return false;
+  }
+  if (!s.codingError.empty()) {
+    error = "cannot write " + s.target + ": " + s.codingError;
+    return false;
+  }
+  if (s.kind == PageFileKind::Png) {
+    for (size_t i = 0; i < s.pages.size(); ++i) {
+      if (s.pageOnDisk[i]) continue;
+      if (!ReplaceFile(PageFileName(s.target, int(i) + 1), s.pages[i].image, error)) return false;
+      s.pageOnDisk[i] = true;
+      s.pages[i].image = std::vector<uint8_t>();   // on disk: not needed again
+    }
+    if (s.haveOpen && !s.openOnDisk) {
+      if (!ReplaceFile(PageFileName(s.target, int(s.pages.size()) + 1), s.openPage.image, error)) return false;
+      s.openOnDisk = true;
+    }
+  } else if (!s.pdfCurrent) {
+    std::vector<const PdfPage*> pages;
+    for (const PdfPage& p : s.pages) pages.push_back(&p);
+    if (s.haveOpen) pages.push_back(&s.openPage);
+    if (!WritePdf(s.target, pages, error)) return false;
+    s.pdfCurrent = true;
+  }
+  if (PclOverdrawn(s.pcl)) {
+    error = "the stream asks for far more drawing than its size allows; some of its marks were left out";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+PageSession* PageSessionOpen(PageFileKind kind, const std::string& target, std::string& error) {
+  if (kind == PageFileKind::Png && !CheckPngTarget(target, error)) return nullptr;
+  if (kind == PageFileKind::Pdf && target.empty()) {
+    error = "no PDF file named";
+    return nullptr;
+  }
+  PageSession* s = new PageSession;
+  s->kind = kind;
+  s->target = target;
+  PclPageWriter w;
+  w.context = s;
+  w.page = SessionPage;
+  s->pcl = PclOpen(w);
+  return s;
+}
+
+void PageSessionFeed(PageSession* s, const uint8_t* bytes, size_t count) { PclFeed(s->pcl, bytes, count); }
+
+bool PageSessionChanged(const PageSession* s) {
+  if (!s->codingError.empty()) return true;
+  const PclPage* open = PclOpenPage(s->pcl);
+  if (open && !(s->haveOpen && s->openLandscape == open->landscape && s->openBits == open->bits)) return true;
+  if (s->kind == PageFileKind::Pdf) return !s->pdfCurrent;
+  for (bool onDisk : s->pageOnDisk)
+    if (!onDisk) return true;
+  return s->haveOpen && !s->openOnDisk;
+}
+
+bool PageSessionWrite(PageSession* s, std::string& error) { return WriteSession(*s, error); }
+
+bool PageSessionClose(PageSession* s, std::string& error) {
+  std::string ignored;
+  PclFinish(s->pcl, ignored);   // a page with marks comes out; what went wrong is the write's to tell
+  bool ok = !PageSessionChanged(s) || WriteSession(*s, error);
+  PclFree(s->pcl);
+  delete s;
   return ok;
 }

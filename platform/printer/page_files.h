@@ -1,7 +1,8 @@
 // The page writers of the pdf: and png: printers and of pclrender: the
 // pages that our PCL interpreter (pcl/) finishes, written as one 1-bit PNG
-// file per page (libpng) or drawn into one PDF (cairo) as a 300-dot image
-// per page.
+// file per page (libpng) or one PDF with a 300-dot image per page. Every
+// file is written under a temporary name and renamed over the old one, so
+// the previous file stays whole when a write fails or the writer dies.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +16,8 @@ enum class PageFileKind { Png, Pdf };
 // Png: page n goes to the pattern with its one %d conversion (%02d and the
 // like) replaced by n (1, 2, ...), or with "-NN" put before the extension
 // when the pattern has none; the pattern is checked now. Pdf: all pages go
-// into the one file, created now. nullptr with `error` when the output
-// cannot be started.
+// into the one file, written when the output completes. nullptr with
+// `error` when the output cannot be started.
 struct PageFiles;
 PageFiles* PageFilesOpen(PageFileKind kind, const std::string& target, std::string& error);
 // The writer to hand PclOpen: each finished page is written at once.
@@ -43,3 +44,19 @@ struct PclFileRender {
 };
 bool RenderPclFile(const std::string& in, PageFileKind kind, const std::string& out,
                    PclFileRender& result, std::string& error);
+
+// A printer's session: the stream fed as it comes, each page coded once
+// (a finished page when it is ejected, the page still in the printer when
+// a write finds it changed), and the files written only with something
+// new: a page added or changed since the last write (a PDF at least once).
+// Targets as for PageFilesOpen.
+struct PageSession;
+PageSession* PageSessionOpen(PageFileKind kind, const std::string& target, std::string& error);
+void PageSessionFeed(PageSession* session, const uint8_t* bytes, size_t count);
+// Whether the files do not yet show every page, the open one included.
+bool PageSessionChanged(const PageSession* session);
+// The files as the session stands; false with `error` ("cannot write NAME:
+// reason", or a stream that asked for more drawing than it paid for).
+bool PageSessionWrite(PageSession* session, std::string& error);
+// Ends the stream (a page with marks is ejected), writes what changed, and frees.
+bool PageSessionClose(PageSession* session, std::string& error);

@@ -2,17 +2,19 @@
 // it prints goes into one PDF file or one PNG file per page. Relative names
 // belong to the start directory, as capture files do.
 //
-// The sink keeps every byte of the session, and each job end renders them
-// all again into the file (or the page files): right after printing, the
-// output holds every page printed so far, a page left in the printer
-// included, and fonts downloaded by an earlier job still serve later ones.
-// The opening creates the PDF file afresh, as a capture file is.
+// The interpreter reads the session's bytes as they come and keeps its
+// state from job to job, so fonts downloaded by an earlier job still serve
+// later ones. At each job end the output shows every page printed so far,
+// a page left in the printer included; it is written again only when a
+// page was added or changed since (page_files.h), so the portrait command
+// the editor sends as it quits, or a reset that ejects a page already
+// shown, writes nothing. The opening creates the PDF file afresh, as a
+// capture file is.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <vector>
 
 #include "platform/files/dos_files_internal.h"
 #include "platform/printer/page_files.h"
@@ -24,10 +26,9 @@ constexpr size_t kRenderSessionBytes = size_t(64) << 20;
 
 struct RenderSinkState {
   PageFileKind kind = PageFileKind::Pdf;
-  std::string target;            // host path or page pattern
-  std::vector<uint8_t> session;  // every byte sent since the opening
-  bool rendered = false;         // the output shows the session ...
-  size_t renderedBytes = 0;      // ... up to here
+  std::string target;               // host path or page pattern
+  PageSession* pages = nullptr;
+  size_t sent = 0;                  // bytes since the opening
 };
 static RenderSinkState renderSink;
 
@@ -54,18 +55,16 @@ static bool RenderOpen(PageFileKind kind, const std::string& target, int& errorC
       return false;
     }
     close(fd);
-    return true;
   }
   // A page pattern is checked now; its files are written at the job ends,
   // and a page that cannot be written is reported there.
   std::string error;
-  PageFiles* check = PageFilesOpen(kind, renderSink.target, error);
-  if (!check) {
+  renderSink.pages = PageSessionOpen(kind, renderSink.target, error);
+  if (!renderSink.pages) {
     std::fprintf(stderr, "printer: %s\n", error.c_str());
     errorCode = EINVAL;
     return false;
   }
-  PageFilesClose(check, error);
   return true;
 }
 
@@ -78,58 +77,23 @@ static bool PngOpen(const std::string& target, int& errorCode) {
 }
 
 static bool RenderWrite(const uint8_t* bytes, size_t count, int& errorCode) {
-  if (count > kRenderSessionBytes - renderSink.session.size()) {
+  if (count > kRenderSessionBytes - renderSink.sent) {
     errorCode = EFBIG;
     return false;
   }
-  renderSink.session.insert(renderSink.session.end(), bytes, bytes + count);
+  renderSink.sent += count;
+  PageSessionFeed(renderSink.pages, bytes, count);
   return true;
 }
 
 static uint8_t RenderStatus() { return 0x90; }
 
-// The whole session into the output, replacing what an earlier job wrote.
-static bool RenderSession(std::string& error) {
-  renderSink.rendered = true;
-  renderSink.renderedBytes = renderSink.session.size();
-  return RenderPclToPageFiles(renderSink.kind, renderSink.target, renderSink.session.data(),
-                              renderSink.session.size(), error);
-}
-
-// Whether the bytes since the last rendering leave the pages as they are:
-// printer resets and orientation commands alone (the portrait command the
-// editor sends as it quits) only eject a page with marks, which the end of
-// the session ejects all the same. So the quit does not render every page of
-// the session once more. The editor's jobs end between commands.
-static bool NothingMoreToPrint() {
-  if (!renderSink.rendered) return false;
-  const std::vector<uint8_t>& s = renderSink.session;
-  size_t i = renderSink.renderedBytes;
-  while (i < s.size()) {
-    if (s[i] != 27 || i + 1 >= s.size()) return false;
-    if (s[i + 1] == 'E') {
-      i += 2;
-      continue;
-    }
-    size_t j = i + 3;
-    if (j >= s.size() || s[i + 1] != '&' || s[i + 2] != 'l') return false;
-    while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
-    if (j == i + 3 || j >= s.size() || s[j] != 'O') return false;
-    i = j + 1;
-  }
-  return true;
-}
-
 // The whole text goes to the error stream; the detail is its reason (what
 // follows the file's name), short enough for a message box.
 static PrinterJobEnd RenderEndJob(std::string& detail) {
-  if (NothingMoreToPrint()) {
-    renderSink.renderedBytes = renderSink.session.size();
-    return PrinterJobEnd::Done;
-  }
-  if (renderSink.session.empty()) return PrinterJobEnd::Done;   // nothing printed yet
+  if (renderSink.sent == 0 || !PageSessionChanged(renderSink.pages)) return PrinterJobEnd::Done;
   std::string error;
-  if (RenderSession(error)) return PrinterJobEnd::Done;
+  if (PageSessionWrite(renderSink.pages, error)) return PrinterJobEnd::Done;
   std::fprintf(stderr, "printer: %s\n", error.c_str());
   size_t colon = error.rfind(": ");
   detail = colon == std::string::npos ? error : error.substr(colon + 2);
@@ -138,9 +102,9 @@ static PrinterJobEnd RenderEndJob(std::string& detail) {
 
 static void RenderClose() {
   // A PDF printer always leaves a PDF, a blank page when nothing was printed.
-  bool pending = !NothingMoreToPrint();
   std::string error;
-  if (pending && !RenderSession(error)) std::fprintf(stderr, "printer: %s\n", error.c_str());
+  if (renderSink.pages && !PageSessionClose(renderSink.pages, error))
+    std::fprintf(stderr, "printer: %s\n", error.c_str());
   renderSink = RenderSinkState();
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/printer/page_files.h"
+#include "tests/common/child_process.h"
 #include "tests/common/temp_drive.h"
 #include "tests/support/paths.h"
 #include "tests/support/program_runner.h"
@@ -390,7 +393,79 @@ TEST_F(PrinterPort, CommandsThatPrintNothingMoreLeaveThePagesAsTheyAre) {
     ASSERT_TRUE(std::filesystem::remove(page)) << setting;
     ASSERT_TRUE(WriteText("\x1b&l0O\x1b*p300X\x1b*p400Y\x1b*c600A\x1b*c30B\x1b*c0P"));
     PrinterPortClose();
-    EXPECT_TRUE(std::filesystem::exists(page)) << setting;
+    // A second page: the PDF again, or the second page's file.
+    EXPECT_TRUE(std::filesystem::exists(Host(setting[1] == 'd' ? "out.pdf" : "out-02.png"))) << setting;
+  }
+}
+
+// A job end writes the output only when a page was added or changed since
+// the last write: a job that marks nothing, or ejects the page in the
+// printer as it was shown, leaves the files as they are (a file taken away
+// stays away); more marks on the page in the printer write it again.
+TEST_F(PrinterPort, PagesAreWrittenAgainOnlyWhenOneWasAddedOrChanged) {
+  const std::string moreMarks = "\x1b*p900X\x1b*p900Y\x1b*c100A\x1b*c100B\x1b*c0P";
+  for (const std::string& setting : {"pdf:" + Host("out.pdf"), "png:" + Host("out-%02d.png")}) {
+    const bool pdf = setting[1] == 'd';
+    const std::string page = Host(pdf ? "out.pdf" : "out-01.png");
+    setenv("KIRV_PRINTER", setting.c_str(), 1);
+    int error;
+    ASSERT_TRUE(PrinterPortOpen(error)) << setting;
+    std::string detail;
+    ASSERT_TRUE(WriteText(kMarks));
+    EXPECT_EQ(EndJob(detail), PrinterJobEnd::Done) << detail;
+    const std::string first = ReadHost(pdf ? "out.pdf" : "out-01.png");
+    ASSERT_FALSE(first.empty()) << setting;
+    const struct { const char* what; std::string bytes; bool written; } jobs[] = {
+        {"nothing sent", "", false},
+        {"a cursor move", "\x1b*p10X", false},
+        {"more marks on the page in the printer", moreMarks, true},
+        {"the same page ejected", "\x1b" "E", false},
+        {"a reset with nothing on the page", "\x1b" "E\x1b&l1O", false},
+    };
+    std::string shown = first;
+    for (const auto& job : jobs) {
+      ASSERT_TRUE(std::filesystem::remove(page)) << setting << job.what;
+      ASSERT_TRUE(WriteText(job.bytes));
+      EXPECT_EQ(EndJob(detail), PrinterJobEnd::Done) << detail;
+      EXPECT_EQ(std::filesystem::exists(page), job.written) << setting << ": " << job.what;
+      if (job.written) {
+        EXPECT_NE(ReadHost(pdf ? "out.pdf" : "out-01.png"), shown) << setting << ": " << job.what;
+        shown = ReadHost(pdf ? "out.pdf" : "out-01.png");
+      }
+      if (!std::filesystem::exists(page)) MakeFile(pdf ? "out.pdf" : "out-01.png", shown);
+    }
+    PrinterPortClose();
+    EXPECT_FALSE(std::filesystem::exists(Host("out-02.png"))) << setting;
+  }
+}
+
+// A page file whose new version cannot be written whole (here: past the
+// file-size limit) leaves the previous version as it was, and no
+// temporary file beside it.
+TEST_F(PrinterPort, AFailedPageWriteLeavesThePreviousFileWhole) {
+  for (const std::string& setting : {"pdf:" + Host("out.pdf"), "png:" + Host("out-%02d.png")}) {
+    const std::string name = setting[1] == 'd' ? "out.pdf" : "out-01.png";
+    setenv("KIRV_PRINTER", setting.c_str(), 1);
+    const std::string path = Host(name), copy = Host("first-" + name);
+    int code = RunInChild([&] {
+      signal(SIGXFSZ, SIG_IGN);
+      int error;
+      if (!PrinterPortOpen(error)) _exit(90);
+      std::string detail;
+      if (!WriteText(kMarks) || EndJob(detail) != PrinterJobEnd::Done) _exit(91);
+      std::filesystem::copy_file(path, copy);
+      // Room for the first version, not for one with a second bar on the page.
+      rlimit limit{std::filesystem::file_size(path) + 16, RLIM_INFINITY};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      if (!WriteText("\x1b*p900X\x1b*p900Y\x1b*c900A\x1b*c700B\x1b*c0P")) _exit(92);
+      PrinterJobEnd end = EndJob(detail);
+      _exit(end == PrinterJobEnd::OutputFailed && detail == "File too large" ? 0 : 93);
+    });
+    EXPECT_EQ(code, 0) << setting;
+    EXPECT_EQ(ReadHost(name), ReadHost("first-" + name)) << setting;
+    for (const auto& e : std::filesystem::directory_iterator(root))
+      EXPECT_EQ(e.path().filename().string().find(".kirv-save-"), std::string::npos) << e.path();
+    std::filesystem::remove(copy);
   }
 }
 

@@ -21,7 +21,7 @@ deb=${debs[0]}
 
 [ "$(dpkg-deb -f "$deb" Package)" = kirv ] || fail "the package is not named kirv"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2 libpng libcairo2 libc6; do
+for lib in libsdl2 libpng zlib1g libc6; do
   case $depends in *"$lib"*) ;; *) fail "Depends lacks $lib: $depends" ;; esac
 done
 

@@ -1,0 +1,122 @@
+// The page writers: a PDF page's image, decoded as a reader decodes it
+// (inflate, then PDF's run-length code), is the page dot for dot, for pages
+// of every kind of content: blank, bars, runs that cross rows and the
+// 128-byte limit of a run, and noise.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pcl/pcl_render.h"
+#include "platform/printer/page_files.h"
+#include "tests/common/temp_drive.h"
+#include "tests/support/png_image.h"
+
+namespace {
+
+class PageFilesTest : public TempDrive {};
+
+std::string Bar(int x, int y, int w, int h) {
+  auto n = [](int v) { return std::to_string(v); };
+  return "\x1b*p" + n(x) + "X\x1b*p" + n(y) + "Y\x1b*c" + n(w) + "A\x1b*c" + n(h) + "B\x1b*c0P";
+}
+
+// Raster rows of pseudo-random bytes: no runs to speak of.
+std::string Noise(int x, int y, int rows, int bytes) {
+  std::string s = "\x1b*p" + std::to_string(x) + "X\x1b*p" + std::to_string(y) + "Y\x1b*t300R\x1b*r1A";
+  uint32_t state = 7;
+  for (int r = 0; r < rows; ++r) {
+    s += "\x1b*b" + std::to_string(bytes) + "W";
+    for (int i = 0; i < bytes; ++i) {
+      state = state * 1103515245u + 12345u;
+      s += static_cast<char>(state >> 16);
+    }
+  }
+  return s + "\x1b*rB";
+}
+
+std::vector<uint8_t> Inflate(const std::string& data) {
+  std::vector<uint8_t> out(size_t(4) << 20);
+  uLongf length = static_cast<uLongf>(out.size());
+  if (uncompress(out.data(), &length, reinterpret_cast<const Bytef*>(data.data()), uLong(data.size())) != Z_OK) return {};
+  out.resize(length);
+  return out;
+}
+
+std::vector<uint8_t> RunLengthDecode(const std::vector<uint8_t>& in) {
+  std::vector<uint8_t> out;
+  for (size_t i = 0; i < in.size();) {
+    const int n = in[i++];
+    if (n == 128) break;
+    if (n < 128) {
+      out.insert(out.end(), in.begin() + long(i), in.begin() + long(i) + n + 1);
+      i += size_t(n) + 1;
+    } else {
+      out.insert(out.end(), size_t(257 - n), in[i++]);
+    }
+  }
+  return out;
+}
+
+// Each page's image stream of the PDF, decoded.
+std::vector<std::vector<uint8_t>> PdfImages(const std::string& pdf) {
+  std::vector<std::vector<uint8_t>> images;
+  for (size_t at = pdf.find("/Subtype /Image"); at != std::string::npos; at = pdf.find("/Subtype /Image", at + 1)) {
+    const size_t length = pdf.find("/Length ", at) + 8;
+    const size_t start = pdf.find("stream\n", at) + 7;
+    const std::string data = pdf.substr(start, std::stoul(pdf.substr(length)));
+    images.push_back(data.empty() ? std::vector<uint8_t>() : RunLengthDecode(Inflate(data)));
+  }
+  return images;
+}
+
+TEST_F(PageFilesTest, APdfPageImageIsThePageDotForDotAndAPngFileToo) {
+  const std::string reset = "\x1b" "E\x1b&l1O";
+  const struct { const char* what; std::string marks; } pages[] = {
+      {"one bar", Bar(300, 400, 600, 30)},
+      {"bars that run across rows and past 128 bytes", Bar(0, 0, 3180, 2) + Bar(5, 10, 1100, 40) + Bar(2000, 900, 9, 700)},
+      {"noise", Noise(100, 100, 40, 300) + Bar(700, 1500, 2, 2)},
+  };
+  std::string stream;
+  for (const auto& p : pages) stream += reset + p.marks;
+  stream += "\x1b" "E";
+  PclRenderer* kept = PclOpen(8);
+  PclFeed(kept, reinterpret_cast<const uint8_t*>(stream.data()), stream.size());
+  std::string error;
+  ASSERT_TRUE(PclFinish(kept, error)) << error;
+  ASSERT_EQ(PclPages(kept).size(), std::size(pages));
+
+  ASSERT_TRUE(RenderPclToPageFiles(PageFileKind::Pdf, Host("out.pdf"), reinterpret_cast<const uint8_t*>(stream.data()),
+                                   stream.size(), error)) << error;
+  const std::vector<std::vector<uint8_t>> images = PdfImages(ReadHost("out.pdf"));
+  ASSERT_EQ(images.size(), std::size(pages));
+  ASSERT_TRUE(RenderPclToPageFiles(PageFileKind::Png, Host("out-%02d.png"), reinterpret_cast<const uint8_t*>(stream.data()),
+                                   stream.size(), error)) << error;
+  for (size_t i = 0; i < images.size(); ++i) {
+    const PclPage& page = PclPages(kept)[i];
+    EXPECT_TRUE(images[i] == page.bits) << pages[i].what;
+    PngImage png = ReadPng(Host("out-0" + std::to_string(i + 1) + ".png"));
+    ASSERT_TRUE(png.ok()) << png.error;
+    ASSERT_EQ(png.width, page.width);
+    ASSERT_EQ(png.height, page.height);
+    int wrong = 0;
+    for (int y = 0; y < page.height; ++y)
+      for (int x = 0; x < page.width; ++x) wrong += (PixelAt(png, x, y) == Rgb(0, 0, 0)) != PclPageDot(page, x, y);
+    EXPECT_EQ(wrong, 0) << pages[i].what;
+  }
+  PclFree(kept);
+}
+
+TEST_F(PageFilesTest, APdfWithoutPagesHasOneBlankPage) {
+  std::string error;
+  ASSERT_TRUE(RenderPclToPageFiles(PageFileKind::Pdf, Host("blank.pdf"), nullptr, 0, error)) << error;
+  const std::string pdf = ReadHost("blank.pdf");
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_NE(pdf.find("/MediaBox [ 0 0 792 612 ]"), std::string::npos);
+  EXPECT_NE(pdf.find("/Count 1 "), std::string::npos);
+  EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\n");
+}
+
+}  // namespace
