@@ -50,11 +50,16 @@ inline const std::string& ScratchDirectory() {
   static const std::string* dir = [] {
     setenv("KIRV_DISPLAY", "headless", 1);
     unsetenv("KIRV_SCRIPT");
-    char tmpl[] = "/tmp/kirv-fuzz-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr || chdir(tmpl) != 0) std::abort();
+    // In memory where the host has a file system there (/dev/shm): the
+    // inputs' files are written and read thousands of times a second.
+    char tmpl[] = "/dev/shm/kirv-fuzz-XXXXXX";
+    char disk[] = "/tmp/kirv-fuzz-XXXXXX";
+    char* made = mkdtemp(tmpl);
+    if (made == nullptr) made = mkdtemp(disk);
+    if (made == nullptr || chdir(made) != 0) std::abort();
     DosFilesInit();
     std::atexit(RemoveScratch);
-    return new std::string(tmpl);
+    return new std::string(made);
   }();
   return *dir;
 }
@@ -62,6 +67,20 @@ inline void RemoveScratch() {
   std::error_code ignored;
   std::filesystem::remove_all(ScratchDirectory(), ignored);
   std::filesystem::remove(ScratchDirectory() + ".lpt", ignored);
+}
+
+// The target that last changed the scratch directory's files: a target
+// that keeps files there from one input to the next sets them up again
+// only after another target (the replay test runs them all in one process).
+inline const char*& ScratchOwner() {
+  static const char* owner = nullptr;
+  return owner;
+}
+// True when the scratch directory was another target's until now.
+inline bool ClaimScratch(const char* target) {
+  const bool other = ScratchOwner() != target;
+  ScratchOwner() = target;
+  return other;
 }
 
 inline void EmptyScratch() {
@@ -186,14 +205,22 @@ inline bool SymbolLibraryInput(const uint8_t* data, size_t size) {
     ++loaded;
   }
   if (outlineTable->total > kOutlineSlots) return false;
+  // Each orientation at one of the places in turn (off the screen, whole,
+  // over the corner) and centred either way (29: as the picker and the
+  // rotation dialog centre it). The drawing stops after kDrawnLines outline
+  // lines: a library of long outlines is honest work of seconds, not a hang.
   static const int kPlaces[][2] = {{-99, -99}, {300, 200}, {630, 470}};
-  for (int16_t k = 1; k <= loaded; ++k)
-    for (const char o : std::string_view("RULDruld"))
-      for (const auto& p : kPlaces) {
-        SetColour(15);
-        DrawSymbol(p[0], p[1], k, o, 0);
-        DrawSymbol(p[0], p[1], k, o, 29);   // as the picker and the rotation dialog centre it
-      }
+  constexpr int kDrawnLines = 4000;
+  int drawn = 0;
+  for (int16_t k = 1; k <= loaded && drawn < kDrawnLines; ++k) {
+    const int next = k < loaded ? SymbolFirstLine(int16_t(k + 1)) : outlineTable->total + 1;
+    for (int i = 0; i < 8; ++i) {
+      const int* p = kPlaces[(k + i) % 3];
+      SetColour(15);
+      DrawSymbol(p[0], p[1], k, "RULDruld"[i], i % 2 ? 29 : 0);
+    }
+    drawn += 8 * std::max(1, next - SymbolFirstLine(k));
+  }
   return true;
 }
 
@@ -311,6 +338,7 @@ inline bool SymbolRasterInput(const uint8_t* data, size_t size) {
 // also accepts, and small enough for the printer's raster matrix, must print.
 inline bool RasterBuilderInput(const uint8_t* data, size_t size) {
   if (!PrinterToNowhere()) return false;
+  ClaimScratch("raster_builder");
   EmptyScratch();
   FreshEditorState();
   ClearPrinterFailure();
@@ -353,6 +381,7 @@ inline bool RasterBuilderInput(const uint8_t* data, size_t size) {
 // Every file must be listed once, under a DOS name that reaches it.
 inline bool HostNamesInput(const uint8_t* data, size_t size) {
   const std::filesystem::path dir = ScratchDirectory();
+  ClaimScratch("host_names");
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(e.path(), ec);
   std::set<std::string> made;
@@ -392,16 +421,18 @@ inline std::vector<uint8_t> PrintLoadedDrawing() {
   }
   EndRasterJob();
   FlushPrinter();
-  std::vector<uint8_t> bytes;
-  DosReadFile(CaptureFile(), bytes);
-  return bytes;
+  std::ifstream in(CaptureFile(), std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline bool PrintInput(const uint8_t* data, size_t size) {
-  EmptyScratch();
+  static const char kTarget[] = "print";
+  const bool setUp = ClaimScratch(kTarget);
+  if (setUp) EmptyScratch();
   FreshEditorState();
-  // The rasters are made once, by SYMRAST from the library's files; later
-  // inputs get copies of the raster files, which the print job reads.
+  // The rasters are made once, by SYMRAST from the library's files; the
+  // print job only reads them, so they stay for the next input (copies of
+  // them come back after another target used the directory).
   static std::vector<std::vector<uint8_t>> rasters;
   static const char* const kNames[] = {"RES", "CAP", "GND"};
   if (rasters.empty()) {
@@ -417,7 +448,8 @@ inline bool PrintInput(const uint8_t* data, size_t size) {
     }
     FreshEditorState();
   }
-  for (int i = 0; i < 3; ++i) DosWriteFile(std::string(kNames[i]) + ".ptr", rasters[size_t(i)]);
+  if (setUp)
+    for (int i = 0; i < 3; ++i) DosWriteFile(std::string(kNames[i]) + ".ptr", rasters[size_t(i)]);
   if (!LoadFixedLibrary()) return false;
   if (!ReadSchematicFile(Bytes(data, size), symbolIndex, schematic).ok) return true;   // Load refuses it
   const std::vector<uint8_t> printed = PrintLoadedDrawing();
@@ -437,11 +469,15 @@ inline bool PrintInput(const uint8_t* data, size_t size) {
 inline bool DosPathsInput(const uint8_t* data, size_t size) {
   namespace fs = std::filesystem;
   const fs::path dir = ScratchDirectory();
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec)) fs::remove_all(e.path(), ec);
-  for (const char* d : {"c/WORK/Long Name", "d/x.y.z", "e/SUB"}) fs::create_directories(dir / d, ec);
-  std::ofstream(dir / "c/WORK/AMP.KRV") << "T 1 1 A\r\n";
-  std::ofstream(dir / "e/SUB/a long file.txt") << "x";
+  // The drives' files are made once: a change of directory and a search
+  // leave them as they are.
+  if (ClaimScratch("dos_paths")) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) fs::remove_all(e.path(), ec);
+    for (const char* d : {"c/WORK/Long Name", "d/x.y.z", "e/SUB"}) fs::create_directories(dir / d, ec);
+    std::ofstream(dir / "c/WORK/AMP.KRV") << "T 1 1 A\r\n";
+    std::ofstream(dir / "e/SUB/a long file.txt") << "x";
+  }
   const std::string drives = "C=" + (dir / "c").string() + ",D=" + (dir / "d").string() + ",E=" + (dir / "e").string();
   setenv("KIRV_DRIVES", drives.c_str(), 1);
   if (chdir((dir / "c/WORK").c_str()) != 0) return false;

@@ -270,6 +270,23 @@ void PclRasterRow(PclRenderer& r, const uint8_t* bytes, int count) {
   int ox = Round(r.rasterX) + adv.x * r.rasterRow * s;
   int oy = Round(r.rasterY) + adv.y * r.rasterRow * s;
   if (!PclSpendWork(r, len + static_cast<int64_t>(dots) * s * s)) dots = 0;
+  if (s == 1) {
+    // At full resolution (the symbol rasters) each bit is one dot: the
+    // mapping and the clipping of PclMarkDot, worked out once for the row.
+    const int width = PclLogicalWidth(r), inset = Inset(r), top = r.topMarginDots;
+    PclPage& p = r.page;
+    for (int j = 0; j < dots; ++j) {
+      if (!row[j >> 3]) { j |= 7; continue; }
+      if (!((row[j >> 3] >> (7 - (j & 7))) & 1)) continue;
+      const int x = ox + along.x * j, y = oy + along.y * j;
+      const int px = x + inset, py = y + top;
+      if (x < 0 || x >= width || px < 0 || py < 0 || px >= p.width || py >= p.height) continue;
+      MakeBits(p);
+      p.bits[static_cast<size_t>(py) * p.stride + (px >> 3)] |= 0x80 >> (px & 7);
+      r.pageMarked = true;
+    }
+    dots = 0;
+  }
   for (int j = 0; j < dots; ++j) {
     if (!row[j >> 3]) { j |= 7; continue; }
     if (!((row[j >> 3] >> (7 - (j & 7))) & 1)) continue;
