@@ -10,8 +10,9 @@ for b in "$build"/bench/bench_* "$build"/bench_*; do
   echo "== $(basename "$b")"
   "$b" || status=1
 done
-# The window figures: idle processor time, time to the first frame, time to quit.
-for s in "$(dirname "$0")"/idle_cpu.sh "$(dirname "$0")"/startup_time.sh "$(dirname "$0")"/quit_time.sh; do
+# The whole-process figures: krvexport; and the window figures: idle processor
+# time, time to the first frame, time to quit.
+for s in "$(dirname "$0")"/export_time.sh "$(dirname "$0")"/idle_cpu.sh "$(dirname "$0")"/startup_time.sh "$(dirname "$0")"/quit_time.sh; do
   echo "== $(basename "$s")"
   bash "$s" "$build" || status=1
 done

@@ -13,7 +13,7 @@
 # Inputs that once failed go into tests/fuzz_corpus/NAME.
 option(KIRV_FUZZ "Build the libFuzzer targets (clang)" OFF)
 
-set(kirv_fuzz_libraries kirv_symrast kirv_editor kirv_common kirv_platform)
+set(kirv_fuzz_libraries kirv_export kirv_symrast kirv_editor kirv_common kirv_platform)
 file(GLOB fuzz_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzz.cpp)
 
 if(KIRV_FUZZ)
@@ -25,7 +25,7 @@ if(KIRV_FUZZ)
   set(fuzz_flags -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
                  -fno-omit-frame-pointer)
   foreach(lib kirv_platform ${KIRV_PLATFORM_LIBRARIES} kirv_common ${KIRV_EDITOR_LIBRARIES}
-              kirv_symrast kirv_install)
+              kirv_symrast kirv_install kirv_export)
     target_compile_options(${lib} PRIVATE ${fuzz_flags})
   endforeach()
   target_link_options(kirv_platform INTERFACE -fsanitize=address,undefined)

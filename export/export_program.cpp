@@ -234,8 +234,7 @@ int ExportProgram(int argc, char** argv) {
   }
   if (int e = CheckCombination(o)) return e;
 
-  // The headless display: no window, and no script of its own.
-  SelectBackend("headless");
+  PlatformStartUnseen();
   ResetSchematicTable();
 
   if (!o.outputDir.empty() && !HostIsDirectory(o.outputDir)) {

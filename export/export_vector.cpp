@@ -3,6 +3,8 @@
 // page. The framebuffer is kept because a flood fill is bounded by every
 // ink pixel on the screen: the page gets exactly the pixels the fill
 // painted there, as rectangle runs.
+#include <algorithm>
+
 #include "editor/render/draw_target.h"
 #include "editor/render/schematic_drawing.h"
 #include "export/export_internal.h"
@@ -47,7 +49,21 @@ void TargetFill(void* c, int x, int y) {
   SetFillColour(15);
   t->spans.clear();
   FloodFill(x, y, 15, &t->spans);
-  for (const FillSpan& s : t->spans) VectorFillRectangle(t->page, s.x1, s.y, s.x2 - s.x1 + 1, 1, t->ink);
+  // Runs of equal rows become one rectangle, the others rows of their own.
+  std::sort(t->spans.begin(), t->spans.end(), [](const FillSpan& a, const FillSpan& b) {
+    return a.x1 != b.x1 ? a.x1 < b.x1 : a.x2 != b.x2 ? a.x2 < b.x2 : a.y < b.y;
+  });
+  for (size_t i = 0; i < t->spans.size();) {
+    const FillSpan& s = t->spans[i];
+    size_t j = i + 1;
+    while (j < t->spans.size() && t->spans[j].x1 == s.x1 && t->spans[j].x2 == s.x2 &&
+           t->spans[j].y == s.y + static_cast<int>(j - i))
+      ++j;
+    const int rows = static_cast<int>(j - i);
+    if (rows == 1) VectorFillRow(t->page, s.x1, s.y, s.x2 - s.x1 + 1, t->ink);
+    else VectorFillRectangle(t->page, s.x1, s.y, s.x2 - s.x1 + 1, rows, t->ink);
+    i = j;
+  }
 }
 
 void TargetText(void* c, int x, int y, std::string_view text) {

@@ -12,13 +12,23 @@
 
 #include "platform/display/backend.h"
 #include "platform/display/headless/headless.h"
+#ifndef KIRV_WITHOUT_WINDOW
 #include "platform/display/sdl/sdl.h"
+#endif
 #include "platform/printer/printer_port.h"
 #include "platform/textscreen/text_screen.h"
 
 namespace {
 
+// A batch tool's copy of these files is built without the window
+// (KIRV_WITHOUT_WINDOW), so it never loads the window system's libraries.
+#ifndef KIRV_WITHOUT_WINDOW
 const DisplayBackend* const kBackends[] = {&kSdlBackend, &kHeadlessBackend};
+const DisplayBackend& kWindowBackend = kSdlBackend;
+#else
+const DisplayBackend* const kBackends[] = {&kHeadlessBackend};
+const DisplayBackend& kWindowBackend = kHeadlessBackend;
+#endif
 
 const DisplayBackend* FindBackend(const char* name) {
   for (const DisplayBackend* b : kBackends)
@@ -57,7 +67,17 @@ void PlatformStart(const char* defaultDisplay) {
 
 void SelectBackend(const char* name) {
   SetProgramEnd(EndProgram);
-  UseBackend(std::strcmp(name, "headless") == 0 ? kHeadlessBackend : kSdlBackend);
+  UseBackend(std::strcmp(name, "headless") == 0 ? kHeadlessBackend : kWindowBackend);
+}
+
+void PlatformStartUnseen() {
+  // No script of the run's own: the headless display has no input then.
+  unsetenv("KIRV_SCRIPT");
+  chosenDisplay = kHeadlessBackend.name;
+  SetProgramEnd(EndProgram);
+  UseBackend(kHeadlessBackend);
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 bool HeadlessWithoutScript() {

@@ -14,6 +14,11 @@
 // here get the default dispositions back.
 void PlatformStart(const char* defaultDisplay);
 
+// The start of a program that draws without being seen (krvexport): the
+// headless display without a script, whatever KIRV_DISPLAY and KIRV_SCRIPT
+// say, and failed writes instead of signals as above.
+void PlatformStartUnseen();
+
 // Tests, benchmarks and fuzz targets: runs the named backend ("headless" or
 // "sdl") from now on, whatever KIRV_DISPLAY says; the rest of PlatformStart
 // is left out, and the program's own choice stays as it was.

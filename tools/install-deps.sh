@@ -4,7 +4,8 @@
 set -u
 pkgs=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libcairo2-dev
       libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick
-      desktop-file-utils shared-mime-info xdg-utils man-db dpkg-dev)
+      desktop-file-utils shared-mime-info xdg-utils man-db dpkg-dev
+      librsvg2-bin poppler-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

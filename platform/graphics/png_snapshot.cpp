@@ -101,10 +101,16 @@ bool EncodeFramebufferPng(int x, int y, int width, int height, int scale, const 
   png_write_info(png, info);
   for (int r = 0; r < height; ++r) {
     const uint8_t* src = pixels + static_cast<size_t>(y + r) * kScreenWidth + x;
-    std::fill(row.begin(), row.end(), 0);
-    for (int c = 0; c < outWidth; ++c) {
-      const uint8_t v = src[c / scale] & 15;
-      row[static_cast<size_t>(c) / 2] |= static_cast<uint8_t>((c & 1) ? v : v << 4);
+    if (scale == 1) {
+      for (int c = 0; c + 1 < width; c += 2)
+        row[static_cast<size_t>(c) / 2] = static_cast<uint8_t>((src[c] & 15) << 4 | (src[c + 1] & 15));
+      if (width & 1) row[static_cast<size_t>(width) / 2] = static_cast<uint8_t>((src[width - 1] & 15) << 4);
+    } else {
+      std::fill(row.begin(), row.end(), 0);
+      for (int c = 0; c < outWidth; ++c) {
+        const uint8_t v = src[c / scale] & 15;
+        row[static_cast<size_t>(c) / 2] |= static_cast<uint8_t>((c & 1) ? v : v << 4);
+      }
     }
     for (int k = 0; k < scale; ++k) png_write_row(png, row.data());
   }

@@ -1,6 +1,7 @@
-// Vector pages through cairo. Strokes of one colour and width are gathered
-// into one path and stroked together, fills likewise, so a drawing of
-// thousands of short lines stays a small file made in a moment.
+// Vector pages through cairo. Strokes of one style are gathered into one
+// path, fills likewise, and strokes that go on from where the last ended
+// stay one line: a drawing of thousands of short lines becomes a few paths,
+// a small file made in a moment (cairo writes every number through printf).
 //
 // Searchable text: in the PDF it is set in a font of our own whose glyphs
 // draw nothing (cairo writes it as a Type 3 font with the characters'
@@ -14,16 +15,31 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
-
-enum class PathKind { None, Stroke, Fill };
 
 struct SvgText {
   double x, y, width, height;
   std::string text;
 };
+
+// A path waiting to be stroked or filled: its style and its pieces. There
+// is one for each style; pieces of one colour may be drawn in any order, so
+// paths wait until a piece of another colour comes (where the order would
+// show) or the page ends.
+struct PendingPath {
+  bool stroke = true;
+  VectorRgb colour;
+  double thickness = 0;
+  bool butt = false;
+  bool open = false;   // a current point to go on from
+  double lastX = 0, lastY = 0;
+  std::vector<double> ops;   // an op code, then its numbers
+};
+
+enum Op { kMove, kLine, kArc, kArcNegative, kRectangle, kClose };
 
 }  // namespace
 
@@ -34,9 +50,7 @@ struct VectorPage {
   std::vector<uint8_t> bytes;
   std::string title;
   std::vector<SvgText> texts;
-  PathKind pending = PathKind::None;
-  VectorRgb colour;
-  double thickness = 0;
+  std::vector<PendingPath> pending;
 };
 
 namespace {
@@ -89,27 +103,73 @@ std::string XmlEscaped(std::string_view text) {
   return out;
 }
 
-void Flush(VectorPage* p) {
-  if (p->pending == PathKind::None) return;
-  cairo_set_source_rgb(p->cr, p->colour.r / 255.0, p->colour.g / 255.0, p->colour.b / 255.0);
-  if (p->pending == PathKind::Stroke) {
-    cairo_set_line_width(p->cr, p->thickness);
-    cairo_stroke(p->cr);
-  } else {
-    cairo_fill(p->cr);
-  }
-  p->pending = PathKind::None;
-}
-
 bool SameColour(VectorRgb a, VectorRgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
-void Begin(VectorPage* p, PathKind kind, VectorRgb colour, double thickness) {
-  if (p->pending != kind || !SameColour(p->colour, colour) ||
-      (kind == PathKind::Stroke && p->thickness != thickness))
-    Flush(p);
-  p->pending = kind;
-  p->colour = colour;
-  p->thickness = thickness;
+void Draw(VectorPage* p, const PendingPath& path) {
+  cairo_t* cr = p->cr;
+  cairo_new_path(cr);
+  const std::vector<double>& o = path.ops;
+  for (size_t i = 0; i < o.size();) {
+    switch (static_cast<int>(o[i])) {
+      case kMove: cairo_move_to(cr, o[i + 1], o[i + 2]); i += 3; break;
+      case kLine: cairo_line_to(cr, o[i + 1], o[i + 2]); i += 3; break;
+      case kArc:
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, o[i + 1], o[i + 2], o[i + 3], o[i + 4], o[i + 5]);
+        i += 6;
+        break;
+      case kArcNegative:
+        cairo_new_sub_path(cr);
+        cairo_arc_negative(cr, o[i + 1], o[i + 2], o[i + 3], o[i + 4], o[i + 5]);
+        i += 6;
+        break;
+      case kRectangle: cairo_rectangle(cr, o[i + 1], o[i + 2], o[i + 3], o[i + 4]); i += 5; break;
+      default: cairo_close_path(cr); i += 1; break;
+    }
+  }
+  cairo_set_source_rgb(cr, path.colour.r / 255.0, path.colour.g / 255.0, path.colour.b / 255.0);
+  if (path.stroke) {
+    cairo_set_line_width(cr, path.thickness);
+    cairo_set_line_cap(cr, path.butt ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_SQUARE);
+    cairo_stroke(cr);
+  } else {
+    cairo_fill(cr);
+  }
+}
+
+// Fills first: a fill's rows and the strokes around it are of one colour.
+void Flush(VectorPage* p) {
+  for (const PendingPath& path : p->pending)
+    if (!path.stroke) Draw(p, path);
+  for (const PendingPath& path : p->pending)
+    if (path.stroke) Draw(p, path);
+  p->pending.clear();
+}
+
+// The path that takes a new piece of this style; paths of another colour
+// are drawn first.
+PendingPath& PathFor(VectorPage* p, bool stroke, VectorRgb colour, double thickness, bool butt) {
+  for (const PendingPath& path : p->pending)
+    if (!SameColour(path.colour, colour)) {
+      Flush(p);
+      break;
+    }
+  for (PendingPath& path : p->pending)
+    if (path.stroke == stroke && (!stroke || (path.thickness == thickness && path.butt == butt))) return path;
+  PendingPath& path = p->pending.emplace_back();
+  path.stroke = stroke;
+  path.colour = colour;
+  path.thickness = thickness;
+  path.butt = butt;
+  return path;
+}
+
+void Segment(PendingPath& path, double x1, double y1, double x2, double y2) {
+  if (!path.open || path.lastX != x1 || path.lastY != y1) path.ops.insert(path.ops.end(), {kMove, x1, y1});
+  path.ops.insert(path.ops.end(), {kLine, x2, y2});
+  path.open = true;
+  path.lastX = x2;
+  path.lastY = y2;
 }
 
 double Radians(double degrees) { return degrees * M_PI / 180.0; }
@@ -151,8 +211,10 @@ VectorPage* VectorOpen(VectorFormat format, int width, int height, const VectorS
   }
   cairo_rectangle(p->cr, 0, 0, width, height);
   cairo_clip(p->cr);
-  cairo_set_line_cap(p->cr, CAIRO_LINE_CAP_SQUARE);
+  // Joined strokes cover a corner as two square ends would, up to a right
+  // angle; sharper corners are cut off rather than drawn out in a spike.
   cairo_set_line_join(p->cr, CAIRO_LINE_JOIN_MITER);
+  cairo_set_miter_limit(p->cr, 1.5);
   return p;
 }
 
@@ -162,29 +224,32 @@ void VectorLine(VectorPage* p, double x1, double y1, double x2, double y2, doubl
     VectorFillRectangle(p, x1 - thickness / 2, y1 - thickness / 2, thickness, thickness, colour);
     return;
   }
-  Begin(p, PathKind::Stroke, colour, thickness);
-  cairo_move_to(p->cr, x1, y1);
-  cairo_line_to(p->cr, x2, y2);
+  Segment(PathFor(p, true, colour, thickness, false), x1, y1, x2, y2);
 }
 
 void VectorArc(VectorPage* p, double cx, double cy, double radius, double startDeg, double endDeg,
                double thickness, VectorRgb colour) {
-  Begin(p, PathKind::Stroke, colour, thickness);
-  cairo_new_sub_path(p->cr);
+  PendingPath& path = PathFor(p, true, colour, thickness, false);
   // Counter-clockwise on a page whose y runs down: negative cairo angles.
-  cairo_arc_negative(p->cr, cx, cy, radius, Radians(-startDeg), Radians(-endDeg));
+  path.ops.insert(path.ops.end(), {kArcNegative, cx, cy, radius, Radians(-startDeg), Radians(-endDeg)});
+  path.open = false;
 }
 
 void VectorCircle(VectorPage* p, double cx, double cy, double radius, double thickness, VectorRgb colour) {
-  Begin(p, PathKind::Stroke, colour, thickness);
-  cairo_new_sub_path(p->cr);
-  cairo_arc(p->cr, cx, cy, radius, 0, 2 * M_PI);
-  cairo_close_path(p->cr);
+  PendingPath& path = PathFor(p, true, colour, thickness, false);
+  path.ops.insert(path.ops.end(), {kArc, cx, cy, radius, 0, 2 * M_PI, kClose});
+  path.open = false;
 }
 
 void VectorFillRectangle(VectorPage* p, double x, double y, double width, double height, VectorRgb colour) {
-  Begin(p, PathKind::Fill, colour, 0);
-  cairo_rectangle(p->cr, x, y, width, height);
+  PendingPath& path = PathFor(p, false, colour, 0, false);
+  path.ops.insert(path.ops.end(), {kRectangle, x, y, width, height});
+}
+
+void VectorFillRow(VectorPage* p, double x, double y, double width, VectorRgb colour) {
+  // A row one unit high is a line with butt ends through its middle: half
+  // the numbers of a rectangle.
+  Segment(PathFor(p, true, colour, 1, true), x, y + 0.5, x + width, y + 0.5);
 }
 
 void VectorInvisibleText(VectorPage* p, double x, double y, double width, double height,
@@ -195,8 +260,8 @@ void VectorInvisibleText(VectorPage* p, double x, double y, double width, double
     p->texts.push_back({x, y, width, height, s});
     return;
   }
-  Flush(p);
   cairo_save(p->cr);
+  cairo_new_path(p->cr);
   cairo_set_font_face(p->cr, InvisibleFont());
   cairo_matrix_t m;
   cairo_matrix_init_scale(&m, width / static_cast<double>(s.size()), height);
@@ -220,9 +285,9 @@ bool VectorFinish(VectorPage* p, std::vector<uint8_t>& bytes, std::string& error
     std::string svg(p->bytes.begin(), p->bytes.end());
     std::string texts;
     for (const SvgText& t : p->texts) {
-      texts += "<text x=\"" + Number(t.x) + "\" y=\"" + Number(t.y + t.height * 0.8) + "\" font-family=\"monospace\" font-size=\"" +
-               Number(t.height) + "\" textLength=\"" + Number(t.width) +
-               "\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\" fill=\"#000\" fill-opacity=\"0\">" +
+      texts += "<text x=\"" + Number(t.x) + "\" y=\"" + Number(t.y + t.height * 0.8) +
+               "\" font-family=\"monospace\" font-size=\"" + Number(t.height) + "\" textLength=\"" +
+               Number(t.width) + "\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\" fill=\"#000\" fill-opacity=\"0\">" +
                XmlEscaped(t.text) + "</text>\n";
     }
     const size_t end = svg.rfind("</svg>");

@@ -40,6 +40,8 @@ void VectorCircle(VectorPage* page, double cx, double cy, double radius, double 
                   VectorRgb colour);
 void VectorFillRectangle(VectorPage* page, double x, double y, double width, double height,
                          VectorRgb colour);
+// The row of unit height from (x, y): a quicker rectangle for pixel runs.
+void VectorFillRow(VectorPage* page, double x, double y, double width, VectorRgb colour);
 // Text that is not seen but found: its box is (x, y) with the given width
 // and height (characters evenly spread over the width). Bytes outside
 // 32..126 are taken as spaces.
