@@ -5,8 +5,8 @@
 // printer's session of pages.
 //
 // Both kinds are made for speed, since a 300-dot page is a million bytes
-// that are nearly all blank: PNG rows unfiltered with zlib's run-length
-// strategy; the PDF's images run-length coded and then deflated at the
+// that are nearly all blank: PNG rows of a two-colour palette (the page's
+// bits as they are), unfiltered, with zlib's run-length strategy; the PDF's images run-length coded and then deflated at the
 // fastest level (/Filter [ /FlateDecode /RunLengthDecode ]), which comes
 // out smaller than deflate alone and takes a fraction of its time. The PDF
 // is our own few objects: cairo deflates images at its fixed default level,
@@ -127,23 +127,22 @@ bool EncodePng(const PclPage& page, std::vector<uint8_t>& bytes, std::string& er
   PngOutput out{&bytes, {}};
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, PngError, PngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  std::vector<uint8_t> row(static_cast<size_t>(page.stride));
   bool ok = png && info;
   if (ok && setjmp(png_jmpbuf(png)) == 0) {
     png_set_write_fn(png, &out, PngAppend, PngFlush);
     png_set_compression_level(png, 1);
     png_set_compression_strategy(png, Z_RLE);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    // Two colours, white and black: the page's bits are the pixels as they are.
     png_set_IHDR(png, info, static_cast<png_uint_32>(page.width), static_cast<png_uint_32>(page.height),
-                 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 1, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[2] = {{255, 255, 255}, {0, 0, 0}};
+    png_set_PLTE(png, info, colours, 2);
     png_set_pHYs(png, info, 11811, 11811, PNG_RESOLUTION_METER);   // 300 dots to the inch
     png_write_info(png, info);
-    for (int y = 0; y < page.height; ++y) {
-      const uint8_t* src = page.bits.data() + static_cast<size_t>(y) * page.stride;
-      for (int i = 0; i < page.stride; ++i) row[i] = static_cast<uint8_t>(~src[i]);   // 0 is black
-      png_write_row(png, row.data());
-    }
+    for (int y = 0; y < page.height; ++y)
+      png_write_row(png, page.bits.data() + static_cast<size_t>(y) * page.stride);
     png_write_end(png, info);
   } else {
     ok = false;
