@@ -1,6 +1,7 @@
 // Our PCL interpreter on the print job of the full drawing of
-// print_drawing.h (one landscape page): interpreting alone, and writing the
-// page as a PNG file and as a PDF.
+// print_drawing.h (one landscape page): interpreting alone, interpreting
+// and writing the page as a PNG file and as a PDF, and the page writers
+// alone on the finished page.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -52,6 +53,35 @@ void Render(benchmark::State& state, const PageFileKind* kind, const std::string
   state.counters["job bytes"] = static_cast<double>(job.size());
 }
 
+// The finished page alone into a page file of the kind.
+void WritePage(benchmark::State& state, PageFileKind kind, const std::string& target) {
+  if (!CaptureJob(state)) return;
+  PclRenderer* r = PclOpen(1);
+  PclFeed(r, job.data(), job.size());
+  std::string error;
+  PclFinish(r, error);
+  if (PclPages(r).empty()) {
+    state.SkipWithError("no page");
+    PclFree(r);
+    return;
+  }
+  const PclPage page = PclPages(r)[0];
+  PclFree(r);
+  for (auto _ : state) {
+    PageFiles* files = PageFilesOpen(kind, (benchDir / target).string(), error);
+    if (!files) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    PclPageWriter writer = PageFilesWriter(files);
+    if (!writer.page(writer.context, page, 1, error)) state.SkipWithError(error.c_str());
+    if (!PageFilesClose(files, error)) state.SkipWithError(error.c_str());
+  }
+  std::error_code ec;
+  state.counters["file bytes"] =
+      static_cast<double>(fs::file_size(benchDir / (kind == PageFileKind::Png ? "one-01.png" : target), ec));
+}
+
 constexpr PageFileKind kPng = PageFileKind::Png, kPdf = PageFileKind::Pdf;
 void BM_InterpretJob(benchmark::State& state) { Render(state, nullptr, ""); }
 void BM_RenderJobToPng(benchmark::State& state) { Render(state, &kPng, "page-%02d.png"); }
@@ -59,6 +89,10 @@ void BM_RenderJobToPdf(benchmark::State& state) { Render(state, &kPdf, "job.pdf"
 BENCHMARK(BM_InterpretJob)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderJobToPng)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderJobToPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_WritePngPage(benchmark::State& state) { WritePage(state, kPng, "one-%02d.png"); }
+void BM_WritePdfPage(benchmark::State& state) { WritePage(state, kPdf, "one.pdf"); }
+BENCHMARK(BM_WritePngPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WritePdfPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
