@@ -13,7 +13,11 @@ EXPORT="$BUILD_DIR/dist/krvexport"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kirv-export-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-mkdir "$WORK/batch" "$WORK/out"
+mkdir "$WORK/batch" "$WORK/out" "$WORK/kirv"
+# The library where a user keeps it (a KIRV directory of its own), not in
+# the build tree, whose large parent directories the start-up would list.
+cp "$BUILD_DIR"/dist/*.scr "$BUILD_DIR"/dist/*.ptr "$BUILD_DIR"/dist/sym_scr.idx "$WORK/kirv/"
+LIB="$WORK/kirv"
 
 # The drawing: symbols of the bundled library on a 4-pixel grid.
 names=($(sed -n 's/^....\(........\).*/\1/p' "$BUILD_DIR/dist/sym_scr.idx" | tr -d ' \r' | grep .))
@@ -41,7 +45,7 @@ for f in svg pdf png; do
   times=()
   for run in $(seq "$RUNS"); do
     t0=$(now)
-    "$EXPORT" --library "$BUILD_DIR/dist" "$WORK/big.krv" "$WORK/out/big.$f" || fail "$f export failed"
+    "$EXPORT" --library "$LIB" "$WORK/big.krv" "$WORK/out/big.$f" || fail "$f export failed"
     t1=$(now)
     times+=("$(( (t1 - t0) / 1000 ))")
   done
@@ -50,7 +54,7 @@ for f in svg pdf png; do
   [ "$m" -lt 20000 ] || { echo "export_time: $f above the 20 ms target" >&2; status=1; }
 done
 t0=$(now)
-"$EXPORT" --library "$BUILD_DIR/dist" --format svg --output-dir "$WORK/out" "$WORK"/batch/*.krv || fail "batch failed"
+"$EXPORT" --library "$LIB" --format svg --output-dir "$WORK/out" "$WORK"/batch/*.krv || fail "batch failed"
 t1=$(now)
 ms=$(( (t1 - t0) / 1000000 ))
 echo "export_time: batch of 100 drawings of 500 records to svg: $ms ms"

@@ -1,5 +1,6 @@
 // Screen snapshots as 8-bit RGB PNG files (libpng).
 #include <png.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <algorithm>
@@ -90,8 +91,9 @@ bool EncodeFramebufferPng(int x, int y, int width, int height, int scale, const 
     return false;
   }
   png_set_write_fn(png, &out, AppendToVector, NoFlush);
-  // Flat drawings: no filters and a quick deflate make the file at once.
+  // Flat drawings: no filters and run-length deflate make the file at once.
   png_set_compression_level(png, 1);
+  png_set_compression_strategy(png, Z_RLE);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_IHDR(png, info, outWidth, height * scale, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
