@@ -552,4 +552,16 @@ TEST(Export, StandardOutputGetsTheSameBytesAndVerboseNamesEachOutput) {
   EXPECT_NE(verbose.err.find("2 of 2 written"), std::string::npos) << verbose.err;
 }
 
+TEST(Export, ABatchShowsItsProgressOnATerminal) {
+  if (!std::filesystem::exists("/usr/bin/script")) GTEST_SKIP() << "no script(1) to give a terminal";
+  RunResult ws = Workspace({{"A.krv", kSmall}, {"B.krv", kSmall}, {"o/.keep", ""}});
+  // script(1) runs the export on a terminal of its own.
+  RunResult run = RunTool(ws, "/usr/bin/script",
+                          {"-qec", DistPath("krvexport") + " --format png --output-dir o A.krv B.krv", "/dev/null"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("\rkrvexport: 1/2 A.krv"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\rkrvexport: 2/2 B.krv"), std::string::npos) << run.out;
+  EXPECT_TRUE(ws.Exists("o/B.png"));
+}
+
 }  // namespace
