@@ -24,10 +24,25 @@ int Inset(const PclRenderer& r) { return r.orientation % 2 ? kPclLandscapeInset 
 
 int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
+// Room for pages that renderers freed: a page is a million bytes, and a
+// caller that opens a renderer for each short stream (a fuzzer) would
+// otherwise have the host map and clear fresh memory for every page.
+struct PclSpareRoom {
+  static constexpr size_t kKept = 4;
+  std::vector<std::vector<uint8_t>> buffers;
+};
+PclSpareRoom spareRoom;
+
 // The page's bits, made at its first mark (most of what a printer is sent
-// never reaches a new page, and a page is a million bytes).
+// never reaches a new page).
 void MakeBits(PclPage& p) {
-  if (p.bits.empty()) p.bits.assign(static_cast<size_t>(p.stride) * p.height, 0);
+  if (!p.bits.empty()) return;
+  const size_t size = static_cast<size_t>(p.stride) * p.height;
+  if (!spareRoom.buffers.empty() && p.bits.capacity() < size) {
+    p.bits.swap(spareRoom.buffers.back());
+    spareRoom.buffers.pop_back();
+  }
+  p.bits.assign(size, 0);
 }
 
 void SetSpan(PclPage& p, int y, int x0, int x1) {   // x0..x1 inclusive, clipped already
@@ -120,6 +135,13 @@ int DecodeRow(PclRenderer& r, const uint8_t* in, int n, uint8_t* out) {
 }
 
 }  // namespace
+
+void PclKeepRoom(std::vector<uint8_t>& bits) {
+  if (bits.capacity() == 0 || spareRoom.buffers.size() >= PclSpareRoom::kKept) return;
+  spareRoom.buffers.emplace_back();
+  spareRoom.buffers.back().swap(bits);
+  spareRoom.buffers.back().clear();
+}
 
 int PclLogicalWidth(const PclRenderer& r) {
   return r.orientation % 2 ? kPclLandscapeWidth : kPclPortraitWidth;
