@@ -59,8 +59,8 @@ bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std
     char resolved[PATH_MAX];
     if (realpath(host.c_str(), resolved) != nullptr) host = resolved;
   }
-  bool exists = stat(host.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) {
+  const bool exists = stat(host.c_str(), &st) == 0;
+  auto inPlace = [&] {
     int fd = open(host.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
       error = "cannot create " + path + ": " + std::strerror(errno);
@@ -70,11 +70,15 @@ bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std
     if (close(fd) != 0 && e == 0) e = errno;
     if (e != 0) error = "cannot write " + path + ": " + std::strerror(e);
     return e == 0;
-  }
+  };
+  if (exists && !S_ISREG(st.st_mode)) return inPlace();
   size_t slash = host.rfind('/');
   std::string temp = (slash == std::string::npos ? std::string() : host.substr(0, slash + 1)) + kTemporaryPrefix + "XXXXXX";
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
+    // A file that may be written in a directory that takes no new file is
+    // written as it is, as it always was.
+    if (exists && (errno == EACCES || errno == EROFS || errno == EPERM)) return inPlace();
     error = "cannot create " + path + ": " + std::strerror(errno);
     return false;
   }
