@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Executions a second of every libFuzzer target of a clang build with
+# -DKIRV_FUZZ=ON (fuzz/README.md), each run alone on one core for SECONDS
+# (default 10) from its seeds into a fresh corpus, with the sanitizers the
+# build gives it. bench_fuzz_targets measures the same entry points
+# without libFuzzer in any build.
+#   bash bench/fuzz_rates.sh BUILD_FUZZ_DIR [SECONDS]
+set -u
+BUILD=$(cd "${1:?usage: fuzz_rates.sh BUILD_FUZZ_DIR [SECONDS]}" && pwd)
+SECONDS_EACH=${2:-10}
+SOURCE=$(cd "$(dirname "$0")/.." && pwd)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kirv-fuzz-rates-XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+status=0
+found=0
+for program in "$BUILD"/fuzz/fuzz_*; do
+  [ -x "$program" ] || continue
+  found=1
+  name=${program##*/fuzz_}
+  mkdir -p "$WORK/$name"
+  seeds=()
+  [ -d "$SOURCE/fuzz/seeds/$name" ] && seeds=("$SOURCE/fuzz/seeds/$name")
+  out=$(taskset -c 0 "$program" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -print_final_stats=1 \
+          "$WORK/$name" "${seeds[@]}" 2>&1)
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' <<<"$out")
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' <<<"$out")
+  if [ -z "$rate" ]; then
+    echo "$name: no rate ($(tail -1 <<<"$out"))"
+    status=1
+  else
+    printf '%-16s %8s exec/s  %10s runs in %ss\n' "$name" "$rate" "$runs" "$SECONDS_EACH"
+  fi
+done
+[ $found = 1 ] || { echo "no fuzz_* programs in $BUILD/fuzz (configure with clang and -DKIRV_FUZZ=ON)" >&2; exit 1; }
+exit $status
