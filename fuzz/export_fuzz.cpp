@@ -44,7 +44,7 @@ const std::string& Library() {
 
 bool StartsWith(const std::vector<uint8_t>& bytes, const char* prefix) {
   const size_t n = std::strlen(prefix);
-  return bytes.size() >= n && std::memcmp(bytes.data(), prefix, n) == 0;
+  return n == 0 || (bytes.size() >= n && std::memcmp(bytes.data(), prefix, n) == 0);
 }
 
 }  // namespace
