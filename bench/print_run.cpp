@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
   if (!runDir.empty()) {
     fs::remove_all(runDir, ec);
     fs::remove(script, ec);
+    fs::remove(runDir.parent_path(), ec);   // when no other run is there
   }
   if (!benchDir.empty()) fs::remove_all(benchDir, ec);
   return 0;
