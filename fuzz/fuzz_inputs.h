@@ -516,4 +516,24 @@ inline bool DosPathsInput(const uint8_t* data, size_t size) {
   return sound;
 }
 
+// Every target by the name of its seeds folder, for the replays and the
+// benchmark of the targets' rates.
+struct Target {
+  const char* name;
+  bool (*entry)(const uint8_t*, size_t);
+};
+inline const Target kTargets[] = {
+    {"script", ScriptInput},
+    {"pcl", PclInput},
+    {"text_lines", TextLinesInput},
+    {"symbol_library", SymbolLibraryInput},
+    {"schematic", SchematicInput},
+    {"colour_config", ColourConfigInput},
+    {"symbol_raster", SymbolRasterInput},
+    {"raster_builder", RasterBuilderInput},
+    {"host_names", HostNamesInput},
+    {"print", PrintInput},
+    {"dos_paths", DosPathsInput},
+};
+
 }  // namespace fuzz

@@ -14,26 +14,8 @@
 
 namespace {
 
-using Entry = bool (*)(const uint8_t*, size_t);
-
-struct Target {
-  const char* name;
-  Entry entry;
-};
-
-const Target kTargets[] = {
-    {"script", fuzz::ScriptInput},
-    {"pcl", fuzz::PclInput},
-    {"text_lines", fuzz::TextLinesInput},
-    {"symbol_library", fuzz::SymbolLibraryInput},
-    {"schematic", fuzz::SchematicInput},
-    {"colour_config", fuzz::ColourConfigInput},
-    {"symbol_raster", fuzz::SymbolRasterInput},
-    {"raster_builder", fuzz::RasterBuilderInput},
-    {"host_names", fuzz::HostNamesInput},
-    {"print", fuzz::PrintInput},
-    {"dos_paths", fuzz::DosPathsInput},
-};
+using fuzz::Target;
+using fuzz::kTargets;
 
 std::vector<std::string> InputsIn(const std::string& dir) {
   std::vector<std::string> files;
