@@ -1,33 +1,83 @@
 #!/usr/bin/env bash
-# Processor time of the editor sitting idle in an SDL window under Xvfb:
-# 10 seconds after its start-up screen is complete, from utime + stime in
-# /proc/PID/stat. The target is below 1% of one core.
-#   bash bench/idle_cpu.sh BUILD_DIR [SECONDS]
+# Wake-ups and processor time of the editor sitting idle in an SDL window
+# under Xvfb, in each of its waiting states: the main loop, a menu (File),
+# a confirmation ("Quit ?"), the file chooser (File, Load), and the main loop
+# after a beep with an audio device (SDL's dummy driver, whose thread wakes
+# for every buffer while it is open). Each state starts a fresh editor,
+# settles for SETTLE seconds, then counts over SECONDS (default 20):
+#   wake-ups - voluntary + involuntary context switches of all its threads
+#              (/proc/PID/task/*/status), per second;
+#   CPU      - utime + stime of /proc/PID/stat (ticks), and the threads' run
+#              time of /proc/PID/task/*/schedstat (ns), as % of one core.
+# The targets: at most 2 wake-ups a second and under 0.05 % of a core.
+#   bash bench/idle_cpu.sh BUILD_DIR [SECONDS] [STATES]
+# STATES is a list of: main menu quit chooser beep (default all).
 set -u
 BUILD_DIR=$(cd "${1:-build}" && pwd)
-SECONDS_IDLE=${2:-10}
+SECONDS_IDLE=${2:-20}
+STATES=${3:-main menu quit chooser beep}
+SETTLE=${SETTLE:-2}
 fail() { echo "idle_cpu: $*" >&2; exit 1; }
 command -v Xvfb >/dev/null || fail "Xvfb is missing (Debian package xvfb)"
+command -v xdotool >/dev/null || fail "xdotool is missing (Debian package xdotool)"
 [ -x "$BUILD_DIR/dist/kirvanto" ] || fail "no $BUILD_DIR/dist/kirvanto"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kirv-idle-XXXXXX")
 XVFB_PID="" EDITOR_PID=""
-trap '[ -n "$EDITOR_PID" ] && kill $EDITOR_PID 2>/dev/null; [ -n "$XVFB_PID" ] && kill $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
+stop_editor() {
+  [ -n "$EDITOR_PID" ] && kill "$EDITOR_PID" 2>/dev/null && wait "$EDITOR_PID" 2>/dev/null
+  EDITOR_PID=""
+}
+trap 'stop_editor; [ -n "$XVFB_PID" ] && kill $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
 cp -r "$BUILD_DIR/dist/." "$WORK/"
 . "$(dirname "$0")/xvfb_start.sh"
 
-(cd "$WORK" && exec env -u KIRV_DISPLAY KIRV_FIRST_FRAME_LOG="$WORK/frames.txt" ./kirvanto > /dev/null 2>&1) &
-EDITOR_PID=$!
-for _ in $(seq 200); do grep -q '^ready' "$WORK/frames.txt" 2>/dev/null && break; sleep 0.05; done
-grep -q '^ready' "$WORK/frames.txt" 2>/dev/null || fail "the editor did not come up"
-sleep 1
+switches() {   # all threads' context switches
+  cat /proc/"$EDITOR_PID"/task/*/status 2>/dev/null |
+    awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { s += $2 } END { print s + 0 }'
+}
+ticks() { awk '{ print $14 + $15 }' "/proc/$EDITOR_PID/stat"; }
+runtime_ns() { cat /proc/"$EDITOR_PID"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
+click() {   # X Y: a click at a screen pixel of the editor (scale 1)
+  xdotool mousemove --window "$WINDOW" "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+  sleep 0.7
+}
 
-ticks() { awk '{print $14 + $15}' "/proc/$EDITOR_PID/stat"; }
+status=0
 hz=$(getconf CLK_TCK)
-t0=$(ticks); s0=$(date +%s.%N)
-sleep "$SECONDS_IDLE"
-t1=$(ticks); s1=$(date +%s.%N)
-kill -0 "$EDITOR_PID" 2>/dev/null || fail "the editor ended while idle"
-pct=$(awk -v t="$((t1 - t0))" -v hz="$hz" -v a="$s0" -v b="$s1" 'BEGIN { printf "%.2f", 100 * t / hz / (b - a) }')
-echo "idle_cpu: $pct% of one core over ${SECONDS_IDLE} s idle ($((t1 - t0)) ticks at $hz Hz)"
-awk -v p="$pct" 'BEGIN { exit !(p < 1.0) }' || fail "above the 1% target"
+for state in $STATES; do
+  rm -f "$WORK/frames.txt"
+  audio=()
+  [ "$state" = beep ] && audio=(SDL_AUDIODRIVER=dummy)
+  (cd "$WORK" && exec env -u KIRV_DISPLAY KIRV_SCALE=1 "${audio[@]}" KIRV_FIRST_FRAME_LOG="$WORK/frames.txt" \
+     ./kirvanto > /dev/null 2>&1) &
+  EDITOR_PID=$!
+  for _ in $(seq 200); do grep -q '^ready' "$WORK/frames.txt" 2>/dev/null && break; sleep 0.05; done
+  grep -q '^ready' "$WORK/frames.txt" 2>/dev/null || fail "the editor did not come up"
+  WINDOW=$(timeout 10 xdotool search --sync --pid "$EDITOR_PID" | head -1)
+  xdotool windowfocus --sync "$WINDOW" 2>/dev/null
+  case "$state" in
+    main) ;;
+    menu) click 90 15 ;;                    # "File"
+    quit) click 580 15 ;;                   # "Quit": "Quit ?"
+    chooser) click 90 15; click 85 49 ;;    # "File", "Load"
+    beep) click 580 15; click 295 245 ;;    # "Quit ?" beeps; "No" goes back to the main loop
+  esac
+  sleep "$SETTLE"
+  kill -0 "$EDITOR_PID" 2>/dev/null || fail "$state: the editor ended"
+  w0=$(switches) t0=$(ticks) r0=$(runtime_ns) s0=$(date +%s.%N)
+  sleep "$SECONDS_IDLE"
+  w1=$(switches) t1=$(ticks) r1=$(runtime_ns) s1=$(date +%s.%N)
+  threads=$(ls /proc/"$EDITOR_PID"/task | wc -l)
+  kill -0 "$EDITOR_PID" 2>/dev/null || fail "$state: the editor ended while idle"
+  stop_editor
+  read -r wakes pct pctns < <(awk -v w="$((w1 - w0))" -v t="$((t1 - t0))" -v hz="$hz" -v r="$((r1 - r0))" \
+    -v a="$s0" -v b="$s1" 'BEGIN { d = b - a; printf "%.2f %.3f %.4f\n", w / d, 100 * t / hz / d, 100 * r / 1e9 / d }')
+  printf 'idle_cpu: %-8s %6s wake-ups/s, %s%% of a core by stat (%d ticks), %s%% by schedstat, %d thread(s), over %s s\n' \
+    "$state" "$wakes" "$pct" "$((t1 - t0))" "$pctns" "$threads" "$SECONDS_IDLE"
+  awk -v w="$wakes" -v p="$pct" -v q="$pctns" 'BEGIN { exit !(w <= 2 && p < 0.05 && q < 0.05) }' ||
+    { echo "idle_cpu: $state is above the targets (2 wake-ups a second, 0.05 % of a core)" >&2; status=1; }
+done
+exit $status

@@ -2,7 +2,8 @@
 # Time from exec of the editor to its first presented frame and to the last
 # frame of its start-up screen (the "ready" line of KIRV_FIRST_FRAME_LOG:
 # the last frame before the editor first sat idle), in an SDL window under
-# Xvfb. Median of RUNS runs (default 7). The target is below 100 ms.
+# Xvfb. Median of RUNS runs (default 7). The targets: the first frame below
+# 25 ms, the complete start-up screen below 35 ms.
 #   bash bench/startup_time.sh BUILD_DIR [RUNS]
 set -u
 BUILD_DIR=$(cd "${1:-build}" && pwd)
@@ -34,5 +35,5 @@ done
 median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 first=$(median "${firsts[@]}")
 ready=$(median "${readies[@]}")
-echo "startup_time: first frame ${first} ms, start-up screen complete ${ready} ms after exec (median of $RUNS; all: ${readies[*]})"
-awk -v r="$ready" 'BEGIN { exit !(r < 100) }' || fail "above the 100 ms target"
+echo "startup_time: first frame ${first} ms, start-up screen complete ${ready} ms after exec (median of $RUNS; first: ${firsts[*]}; complete: ${readies[*]})"
+awk -v f="$first" -v r="$ready" 'BEGIN { exit !(f < 25 && r < 35) }' || fail "above the targets (25 ms to the first frame, 35 ms to the complete screen)"

@@ -35,7 +35,7 @@ void SetTone(int frequency) {
 }  // namespace
 
 TimeOfDay GetTimeOfDay() {
-  PlatformTick(true);
+  PlatformTick(PollKind::ClockReading);
   int64_t ms = Backend().timeOfDayMs();
   TimeOfDay t;
   t.hours = static_cast<int>(ms / 3600000);
@@ -51,7 +51,7 @@ void DelayMs(int milliseconds) {
 }
 
 int64_t ElapsedMs() {
-  PlatformTick(true);
+  PlatformTick(PollKind::ClockReading);
   return Backend().nowMs();
 }
 

@@ -29,7 +29,7 @@ void UseBackend(const DisplayBackend& backend) {
   active.backend = &backend;
 }
 
-void PlatformTick(bool idle) { Backend().poll(idle); }
+void PlatformTick(PollKind kind) { Backend().poll(kind); }
 
 void NoteDisplayNamed(bool named) { active.namedBySetting = named; }
 bool DisplayNamedBySetting() { return active.namedBySetting; }

@@ -7,19 +7,31 @@
 #include <cstdint>
 #include <string>
 
+// What a tick of the platform is: a command of the program (set the mouse,
+// flush the keys), a reading of the clock, or a read of the mouse or the
+// keyboard. The window backend may wait long for the window system only in
+// a run of input reads that nothing happens in; a clock reading may be part
+// of a timed wait, which must end on time.
+enum class PollKind { Command, ClockReading, InputRead };
+
 struct DisplayBackend {
   const char* name;                        // as KIRV_DISPLAY names it
   void (*start)();                         // when chosen; a second call does nothing
   bool (*openDisplay)(std::string& error); // show the screen (window or nothing)
   void (*closeDisplay)();
   // Pumps host events into the input services, runs due script events,
-  // presents the screen when it changed; `idle` asks it to yield the processor.
-  void (*poll)(bool idle);
+  // presents the screen when it changed; a clock reading or an input read
+  // that finds nothing new yields the processor.
+  void (*poll)(PollKind kind);
   int64_t (*nowMs)();                      // ms since start (virtual when headless)
   int64_t (*timeOfDayMs)();                // ms since midnight (virtual when headless)
   void (*delayMs)(int ms);
   void (*tone)(int frequency);             // 0 = silence
   void (*shutdown)();                      // at program end
+  // The program put the mouse at (x, y) (position, limits or reset): a
+  // window moves the host pointer there, so that the two never part.
+  void (*pointerPlaced)(int x, int y);
+  void (*setTitle)(const std::string& title);   // the window's title
 };
 
 // The active backend. Using the platform before a backend is active is a
@@ -27,9 +39,9 @@ struct DisplayBackend {
 const DisplayBackend& Backend();
 // Starts the backend and makes it the active one.
 void UseBackend(const DisplayBackend& backend);
-// Called by every clock, mouse and keyboard read: advances virtual time by
-// 1 ms when headless and polls the backend (idle when nothing changed).
-void PlatformTick(bool idle);
+// Called by every clock, mouse and keyboard call: advances virtual time by
+// 1 ms when headless and polls the backend.
+void PlatformTick(PollKind kind);
 
 // Whether KIRV_DISPLAY named the display of this run (as PlatformStart found
 // it), rather than the program's default: the text-mode programs show their

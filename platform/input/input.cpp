@@ -1,7 +1,8 @@
 // The mouse service and the BIOS keyboard buffer. The backends feed them;
 // the programs read them. Every call first ticks the platform, so time moves
-// on (virtually when headless); the reads tick as polls, so that a loop of
-// reads yields the processor.
+// on (virtually when headless); the reads tick as input reads, so that a
+// loop of reads yields the processor. Where the program puts the pointer,
+// the backend is told, so that a window's host pointer goes there too.
 #include "platform/input/input.h"
 
 #include <algorithm>
@@ -30,21 +31,26 @@ void KeepInLimits() {
   input.y = std::clamp(input.y, input.minY, input.maxY);
 }
 
+void TellBackendWherePointerIs() {
+  if (const auto placed = Backend().pointerPlaced) placed(input.x, input.y);
+}
+
 }  // namespace
 
 // ---- Mouse service -------------------------------------------------------------
 
 bool MouseReset() {
-  PlatformTick(false);   // a command, not a poll: no yield
+  PlatformTick(PollKind::Command);
   input.minX = 0; input.maxX = 639;
   input.minY = 0; input.maxY = 479;
   input.x = 320; input.y = 240;
   for (int& p : input.presses) p = 0;
+  TellBackendWherePointerIs();
   return input.present;
 }
 
 void MouseRead(int& buttons, int& x, int& y) {
-  PlatformTick(true);
+  PlatformTick(PollKind::InputRead);
   buttons = input.buttons;
   x = input.x;
   y = input.y;
@@ -53,29 +59,32 @@ void MouseRead(int& buttons, int& x, int& y) {
 }
 
 void MouseSetPosition(int x, int y) {
-  PlatformTick(false);   // a command, not a poll: no yield
+  PlatformTick(PollKind::Command);
   input.x = x;
   input.y = y;
   KeepInLimits();
+  TellBackendWherePointerIs();
 }
 
 // The driver swaps a reversed range and moves the pointer inside the new one.
 void MouseSetLimitsX(int minX, int maxX) {
-  PlatformTick(false);   // a command, not a poll: no yield
+  PlatformTick(PollKind::Command);
   input.minX = std::min(minX, maxX);
   input.maxX = std::max(minX, maxX);
   KeepInLimits();
+  TellBackendWherePointerIs();
 }
 
 void MouseSetLimitsY(int minY, int maxY) {
-  PlatformTick(false);   // a command, not a poll: no yield
+  PlatformTick(PollKind::Command);
   input.minY = std::min(minY, maxY);
   input.maxY = std::max(minY, maxY);
   KeepInLimits();
+  TellBackendWherePointerIs();
 }
 
 int MousePressCount(int button) {
-  PlatformTick(true);
+  PlatformTick(PollKind::InputRead);
   if (button < 0 || button > 2) return 0;
   int n = input.presses[button];
   input.presses[button] = 0;
@@ -85,13 +94,13 @@ int MousePressCount(int button) {
 // ---- Keyboard ------------------------------------------------------------------
 
 bool KeyWaiting() {
-  PlatformTick(true);
+  PlatformTick(PollKind::InputRead);
   return input.keyCount > 0;
 }
 
 KeyStroke ReadKeyStroke() {
   for (;;) {
-    PlatformTick(true);
+    PlatformTick(PollKind::InputRead);
     if (input.keyCount > 0) {
       KeyStroke k = input.keys[0];
       std::copy(input.keys + 1, input.keys + input.keyCount, input.keys);
@@ -104,7 +113,7 @@ KeyStroke ReadKeyStroke() {
 int ReadKey() { return ReadKeyStroke().character; }
 
 void KeyboardFlush() {
-  PlatformTick(false);   // a command, not a poll: no yield
+  PlatformTick(PollKind::Command);
   input.keyCount = 0;
 }
 
@@ -120,6 +129,11 @@ void FeedMouseAbsolute(int x, int y) {
   input.x = x;
   input.y = y;
   KeepInLimits();
+}
+
+void MousePosition(int& x, int& y) {
+  x = input.x;
+  y = input.y;
 }
 
 // A press stays visible until one read has seen it, so a click shorter

@@ -2,6 +2,8 @@
 // gave them. Both backends feed them through the Feed* functions; the
 // programs only read them. Every read polls the backend, which yields the
 // processor when nothing is new, so no loop of the programs spins a core.
+// Setting the position or the limits tells the backend where the pointer
+// is, so that a window moves the host pointer there.
 #pragma once
 #include <cstdint>
 
@@ -36,7 +38,8 @@ void KeyboardFlush();
 
 // ---- Feeding (backends only) ----------------------------------------------------
 void FeedMouseMotion(int dx, int dy);       // relative motion, kept in the limits
-void FeedMouseAbsolute(int x, int y);       // scripted position, kept in the limits
+void FeedMouseAbsolute(int x, int y);       // scripted or host position, kept in the limits
+void MousePosition(int& x, int& y);         // where the pointer is now (no tick)
 void FeedMouseButton(int button, bool down);
 void FeedKey(uint8_t character, uint8_t scanCode);  // dropped when the buffer is full
 void SetMousePresent(bool present);

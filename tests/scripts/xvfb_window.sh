@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The editor in a real SDL window under Xvfb: its start-up screen, its text
 # prompt with typed keys and its "Quit ?" box are the same pixels as the
-# headless snapshots, the host pointer moves the editor's pointer by relative
-# motion, and two clicks (Quit, then Yes) end it with exit code 0.
+# headless snapshots, the host pointer's moves move the editor's pointer
+# (which sits under it), and two clicks (Quit, then Yes) end it with exit
+# code 0.
 #   bash xvfb_window.sh BUILD_DIR [SOURCE_DIR]
 set -u
 BUILD_DIR=$(cd "${1:?usage: xvfb_window.sh BUILD_DIR}" && pwd)
@@ -66,8 +67,8 @@ export DISPLAY=":$(head -1 "$WORK/display")"
 EDITOR_PID=$!
 for _ in $(seq 200); do grep -q '^ready' "$WORK/frames.txt" 2>/dev/null && break; sleep 0.05; done
 grep -q '^ready' "$WORK/frames.txt" 2>/dev/null || fail "the editor showed no start-up screen: $(cat "$WORK/err.txt")"
-WINDOW=$(timeout 10 xdotool search --sync --name '^KIRV$' | head -1)
-[ -n "$WINDOW" ] || fail "no window named KIRV"
+WINDOW=$(timeout 10 xdotool search --sync --pid "$EDITOR_PID" | head -1)
+[ -n "$WINDOW" ] || fail "no window of the editor"
 
 # Waits until the window shows exactly the picture $1 (a few seconds at most).
 shows() {
@@ -84,8 +85,8 @@ shows() {
 
 shows "$WORK/headless/start.png" || fail "the start-up screen differs from the headless snapshot"
 
-# The focus captures the pointer; from then on only motion counts. The
-# editor's pointer starts at (320, 100): "Text" at (140, 15) is 180 left, 85 up.
+# The start put the host pointer under the editor's pointer at (320, 100):
+# "Text" at (140, 15) is 180 left, 85 up.
 timeout 10 xdotool windowfocus --sync "$WINDOW" || fail "cannot focus the window"
 sleep 0.3
 xdotool mousemove_relative -- -90 -40

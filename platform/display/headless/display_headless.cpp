@@ -99,7 +99,8 @@ void Start() {
 bool OpenDisplay(std::string&) { return true; }
 void CloseDisplay() {}
 
-void Poll(bool) {
+// Every kind of tick is 1 ms of virtual time.
+void Poll(PollKind) {
   headless.nowMs += 1;
   RunDueEvents();
 }
@@ -128,6 +129,9 @@ const DisplayBackend kHeadlessBackend = {
     .delayMs = Delay,
     .tone = Tone,
     .shutdown = Shutdown,
+    // No host pointer to move; the title is only logged (window_title.h).
+    .pointerPlaced = nullptr,
+    .setTitle = nullptr,
 };
 
 void ResetHeadless(int64_t startOfDayMs, const Script* script) {

@@ -1,5 +1,9 @@
 // The PC speaker under SDL: a square wave from an SDL audio device, opened
-// at the first tone. Without an audio device the speaker stays silent.
+// at the first tone. Without an audio device the speaker stays silent. A
+// device that is open wakes its thread for every buffer even when it plays
+// silence (and some drivers keep a thread of their own), so after a rest
+// the device and the audio subsystem are closed; the next tone opens them
+// again, as the first one did.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -13,10 +17,12 @@ namespace {
 
 constexpr int kSampleRate = 44100;
 constexpr int16_t kAmplitude = 2500;
+constexpr int64_t kRestMs = 1000;   // longer than the pauses within one beep or message
 
 struct SdlAudio {
-  bool tried = false;
+  bool unavailable = false;     // no sound can exist, or the device did not open
   SDL_AudioDeviceID device = 0;
+  int64_t silentSinceMs = -1;   // the device is open and silent since then
   std::atomic<int> frequency{0};
   double phase = 0;   // only the audio thread touches it
 };
@@ -50,10 +56,11 @@ bool SoundMayExist() {
          access((dir + "/pipewire-0").c_str(), F_OK) == 0;
 }
 
-void OpenOnce() {
-  audio.tried = true;
-  if (!SoundMayExist()) return;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+void Open() {
+  if (!SoundMayExist() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    audio.unavailable = true;
+    return;
+  }
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
   want.format = AUDIO_S16SYS;
@@ -64,16 +71,27 @@ void OpenOnce() {
   audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (audio.device == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio.unavailable = true;
     return;
   }
+  audio.phase = 0;
   SDL_PauseAudioDevice(audio.device, 0);
 }
 
 }  // namespace
 
-void SdlAudioTone(int frequency) {
-  if (!audio.tried && frequency > 0) OpenOnce();
+void SdlAudioTone(int frequency, int64_t nowMs) {
+  if (frequency > 0 && audio.device == 0 && !audio.unavailable) Open();
   audio.frequency.store(frequency, std::memory_order_relaxed);
+  audio.silentSinceMs = audio.device != 0 && frequency <= 0 ? nowMs : -1;
+}
+
+int64_t SdlAudioRest(int64_t nowMs) {
+  if (audio.device == 0 || audio.silentSinceMs < 0) return -1;
+  int64_t left = audio.silentSinceMs + kRestMs - nowMs;
+  if (left > 0) return left;
+  SdlAudioClose();
+  return -1;
 }
 
 void SdlAudioClose() {
@@ -82,4 +100,5 @@ void SdlAudioClose() {
     audio.device = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+  audio.silentSinceMs = -1;
 }
