@@ -15,6 +15,7 @@
 #include "editor/ui/dialogs.h"
 #include "editor/ui/pointer.h"
 #include "editor/ui/text_prompt.h"
+#include "editor/ui/window_title.h"
 #include "platform/files/dos_files.h"
 
 ShortString<255> SchematicName = "None";
@@ -25,12 +26,15 @@ namespace {
 
 std::string FileNameOf(const ShortString<255>& name) { return name.Str() + ".krv"; }
 
+void ShowDrawingInTitle() { SetTitleDrawing(SchematicName.View(), schematic.modified); }
+
 }  // namespace
 
 bool SaveSchematic() {
   PromptResult typed = TextPrompt(8, SchematicName == "None" ? std::string_view() : SchematicName.View());
   if (typed.end == PromptEnd::Esc) return false;   // no save
   if (!typed.text.Empty()) SchematicName = typed.text;
+  ShowDrawingInTitle();   // the name typed is the drawing's, saved or not
   if (schematic.count == 0) {
     WaitRelease(50);
     return true;                                 // nothing to write
@@ -45,6 +49,7 @@ bool SaveSchematic() {
     return false;
   }
   schematic.modified = false;
+  ShowDrawingInTitle();
   return true;
 }
 
@@ -56,7 +61,8 @@ bool LoadSchematic(const std::string& dosPath) {
   }
   // A symbol the library lacks would stop the editor at the first redraw.
   const ReadStatus read = ReadSchematicFile(bytes, symbolIndex, schematic);
-  if (!read.ok) MessageBox(read.line1, read.line2);
+  if (read.ok) ShowDrawingInTitle();   // a refused file leaves the drawing and its name
+  else MessageBox(read.line1, read.line2);
   return read.ok;
 }
 
@@ -68,6 +74,7 @@ void ClearSchematic() {
   schematic.count = 0;
   schematic.modified = false;
   SchematicName = "None";
+  ShowDrawingInTitle();
 }
 
 DrawingResult FileMenu() {

@@ -10,6 +10,7 @@
 #include "editor/ui/command_bar.h"
 #include "editor/ui/dialogs.h"
 #include "editor/ui/pointer.h"
+#include "editor/ui/window_title.h"
 #include "platform/graphics/graphics.h"
 
 namespace {
@@ -137,6 +138,7 @@ bool AcceptSegment() {
   tool.sx = tool.x;
   tool.sy = tool.y;
   schematic.modified = true;
+  SetTitleModified(true);
   return true;
 }
 
@@ -250,6 +252,7 @@ DrawingResult LineEraser() {
       ErrorBeep();
       schematic.elements[i] = Element(kErasedRecord);
       schematic.modified = true;
+      SetTitleModified(true);
       if (const DrawingResult drawn = RedrawSchematic(); !drawn.complete) return drawn;
       break;
     }

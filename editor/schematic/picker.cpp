@@ -12,11 +12,29 @@
 #include "editor/ui/command_bar.h"
 #include "editor/ui/dialogs.h"
 #include "editor/ui/pointer.h"
+#include "editor/ui/window_title.h"
 #include "platform/graphics/graphics.h"
 
 // ---- Picker ------------------------------------------------------------------------
 
 constexpr int kCellsPerPage = 80;
+
+static int shownPage = 0;   // the page the picker shows, for the title
+
+// The symbol of the cell at (x, y) on the page shown, as a click there would
+// pick it; 0 for an empty cell or the band on the right.
+static int SymbolOfCell(int page, int x, int y) {
+  if (x >= 601) return 0;
+  // x = 600 is the last column's right edge, not a cell of its own.
+  const int column = x / 60 < 9 ? x / 60 : 9;
+  const int n = kCellsPerPage * page + 10 * (y / 60) + column + 1;
+  return n <= symbolIndex.count ? n : 0;
+}
+
+static void TitleOfCellUnderPointer(int x, int y) {
+  const int n = SymbolOfCell(shownPage, x, y);
+  SetTitleSymbol(n, n > 0 ? SymbolNameOf(static_cast<int16_t>(n)).Str() : std::string());
+}
 
 static void WriteDownwards(int x, int firstY, int pitch, std::string_view letters) {
   for (size_t k = 0; k < letters.size(); ++k)
@@ -48,9 +66,11 @@ static void ShowPickerPage(int page) {
   PageButton(260, "PREV PG", page > 0);
   PageButton(360, "NEXT PG", symbolIndex.count > kCellsPerPage * (page + 1));
   SetMouseLimits(0, 628, 0, 464);
+  shownPage = page;
 }
 
 static DrawingResult LeavePicker() {
+  SetTitleSymbol(0, {});
   DrawCommandBar();
   if (const DrawingResult drawn = RedrawSchematic(); !drawn.complete) return drawn;
   CentrePointer();
@@ -70,7 +90,7 @@ DrawingResult SymbolPicker(void (*reprogramColours)()) {
   ShowPickerPage(page);
   int startX = 300, startY = 230;
   for (;;) {
-    WaitForClick(startX, startY, false);
+    WaitForClick(startX, startY, false, TitleOfCellUnderPointer);
     const int x = pointer.spriteX, y = pointer.spriteY;
     startX = x;
     startY = y;
@@ -80,10 +100,8 @@ DrawingResult SymbolPicker(void (*reprogramColours)()) {
       break;
     }
     if (pointer.buttonState == 1 && x < 601) {
-      // x = 600 is the last column's right edge, not a cell of its own.
-      const int column = x / 60 < 9 ? x / 60 : 9;
-      const int n = kCellsPerPage * page + 10 * (y / 60) + column + 1;
-      if (n > symbolIndex.count) {
+      const int n = SymbolOfCell(page, x, y);
+      if (n == 0) {
         currentItem.symbolNumber = 0;
         currentItem.placementActive = false;
         break;
@@ -209,7 +227,10 @@ void RotationDialog() {
   }
   DrawRotationCells();
   SetMouseLimits(230, 385, 100, 415);
+  // Every cell shows the one symbol: the title names it while the dialog waits.
+  SetTitleSymbol(currentItem.symbolNumber, SymbolNameOf(currentItem.symbolNumber).Str());
   WaitForClick(275, 125, false);
+  SetTitleSymbol(0, {});
   WaitRelease(50);
   if (pointer.buttonState == 2) {
     currentItem.placementActive = false;

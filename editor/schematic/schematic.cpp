@@ -8,6 +8,7 @@
 #include "editor/model/schematic_table.h"
 #include "editor/render/schematic_drawing.h"
 #include "editor/ui/pointer.h"
+#include "editor/ui/window_title.h"
 
 CurrentItem currentItem;
 PlacementCursor placementCursor;
@@ -56,6 +57,7 @@ void PlaceCurrentItem(int16_t x, int16_t y) {
   }
   PutImage(x, y, currentItem.cursorImage, PutMode::Or);
   schematic.modified = true;
+  SetTitleModified(true);
   GetImage(x, y, x + currentItem.cursorWidth, y + 56, placementCursor.background);
   ClickBeep();
   WaitRelease(50);
@@ -77,6 +79,7 @@ static bool MatchesPointer(const Element& e, int x, int y) {
 DrawingResult EraseAtPointer(int16_t x, int16_t y) {
   if (schematic.count <= 0) return {};
   schematic.modified = true;
+  SetTitleModified(true);
   for (int i = 1; i <= schematic.count; ++i) {
     if (!MatchesPointer(schematic.elements[i], x, y)) continue;
     ErrorBeep();

@@ -19,6 +19,7 @@
 #include "editor/ui/dialogs.h"
 #include "editor/ui/pointer.h"
 #include "editor/ui/timed_wait.h"
+#include "editor/ui/window_title.h"
 #include "platform/files/dos_files.h"
 #include "platform/graphics/graphics.h"
 #include "platform/platform.h"
@@ -60,6 +61,7 @@ static void AllocateBlocks() {
 
 void ResetEditor() {
   ResetPointerState();
+  ResetWindowTitle();
   ResetDialogs();
   ResetColourRoles();
   ResetSchematicTable();
@@ -123,6 +125,7 @@ int RunEditor() {
   currentItem.symbolNumber = 0;
   symbolIndex.count = 0;
   pointer.pointerShown = false;
+  SetTitleDrawing(SchematicName.View(), schematic.modified);   // the window opens with it
 
   // 5. The graphics screen.
   if (!OpenGraphics()) {

@@ -40,11 +40,12 @@ void BevelBox(int x, int y, int w, int h, int lightColour, int faceColour, int d
   Line(x + 2, y + h - 1, x + w, y + h - 1);
 }
 
-void WaitForClick(int x, int y, bool showReadout) {
+void WaitForClick(int x, int y, bool showReadout, void (*pointerAt)(int x, int y)) {
   pointer.spriteX = static_cast<int16_t>(x);
   pointer.spriteY = static_cast<int16_t>(y);
   SetMousePosition(x, y);
   ShowPointer(PointerShape::Arrow);
+  if (pointerAt) pointerAt(x, y);
   int lastX = x, lastY = y;
   WaitRelease(20);   // the press that opened the dialog is not its first click
   pointer.buttonState = 0;
@@ -61,6 +62,7 @@ void WaitForClick(int x, int y, bool showReadout) {
       MovePointer(snappedX, snappedY, pointer.spriteX, pointer.spriteY, PointerShape::Arrow);
       pointer.spriteX = snappedX;
       pointer.spriteY = snappedY;
+      if (pointerAt) pointerAt(snappedX, snappedY);
     }
   }
   HidePointer();

@@ -15,7 +15,9 @@ void ResetDialogs();
 
 void BevelBox(int x, int y, int width, int height, int lightColour, int faceColour,
               int darkColour, bool framed);
-void WaitForClick(int x, int y, bool showReadout);
+// Waits for a click with the arrow following the mouse on the 4-pixel grid
+// from (x, y); `pointerAt` hears of every position it takes, the first too.
+void WaitForClick(int x, int y, bool showReadout, void (*pointerAt)(int x, int y) = nullptr);
 
 extern ShortString<25> ChoiceMenuItems[11];   // 0 title, 1..10 choices
 int16_t ChoiceMenu(int x, int y, int count);

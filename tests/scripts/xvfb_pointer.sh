@@ -7,7 +7,8 @@
 # KIRV_MOUSE=captured the motion is relative while captured, the title says
 # how to release it, Ctrl+Alt releases it and a click captures it again
 # without reaching the program. Each state is checked against the headless
-# snapshot of the same moves.
+# snapshot of the same moves. The title names the drawing, its unsaved
+# changes and the symbol under the pointer in the picker.
 #   bash xvfb_pointer.sh BUILD_DIR [SOURCE_DIR]
 set -u
 BUILD_DIR=$(cd "${1:?usage: xvfb_pointer.sh BUILD_DIR}" && pwd)
@@ -162,12 +163,33 @@ scaled "$WORK/label/held.png" 2 "$WORK/held-2.png"
 shows "$WORK/held-2.png" || fail "the label's placement limit did not hold the pointer at x 565"
 sleep 0.3
 [ "$(host_at)" = "1131 601" ] || fail "the host pointer is at $(host_at), not held at the limit (565, 300)"
+
+# ---- The title: the drawing, its changes, the symbol under the pointer ---------------
+title_is() {   # waits a little for the window's title to be $1
+  local t=""
+  for _ in $(seq 20); do t=$(xdotool getwindowname "$WINDOW"); [ "$t" = "$1" ] && return 0; sleep 0.1; done
+  fail "the title is \"$t\", not \"$1\" ($2)"
+}
+title_is "KIRV - None" "an unchanged drawing without a name"
+xdotool click 1   # places the label
+title_is "KIRV - None *" "a label placed"
+xdotool mousemove --window "$WINDOW" $((310 * 2)) $((15 * 2))
+sleep 0.3
+xdotool click 1   # "Sym"
+sleep 0.5
+xdotool mousemove --window "$WINDOW" $((30 * 2)) $((30 * 2))
+title_is "KIRV - 1 RES" "the pointer over the picker's first symbol"
+xdotool mousemove --window "$WINDOW" $((620 * 2)) $((30 * 2))
+title_is "KIRV - None *" "the pointer over no symbol"
+xdotool click 3   # leaves the picker
+sleep 0.5
+title_is "KIRV - None *" "back from the picker"
 stop_editor
 
 # ---- Captured: relative motion, the release key, the click that captures -----------
 start_editor KIRV_SCALE=1 KIRV_MOUSE=captured
 title=$(xdotool getwindowname "$WINDOW")
-case "$title" in *"Ctrl+Alt releases the mouse"*) ;; *) fail "captured, the title \"$title\" does not name the release key" ;; esac
+[ "$title" = "KIRV - None (Ctrl+Alt releases the mouse)" ] || fail "captured, the title \"$title\" does not name the release key"
 # The pointer starts at (320, 100); (200, 15) is 120 left and 85 up.
 xdotool mousemove_relative -- -60 -40
 xdotool mousemove_relative -- -60 -45
@@ -175,7 +197,7 @@ shows "$WORK/moves/bar.png" || fail "captured: relative motion did not bring the
 xdotool key ctrl+alt
 sleep 0.3
 title=$(xdotool getwindowname "$WINDOW")
-case "$title" in *"releases the mouse"*) fail "released, the title still says \"$title\"" ;; esac
+[ "$title" = "KIRV - None" ] || fail "released, the title says \"$title\""
 xdotool mousemove --window "$WINDOW" 400 400
 sleep 0.3
 shows "$WORK/moves/bar.png" || fail "released: the host pointer still moved the editor's pointer"
@@ -187,4 +209,4 @@ case "$title" in *"Ctrl+Alt releases the mouse"*) ;; *) fail "the click did not 
 shows "$WORK/moves/bar.png" || fail "the click that captured the mouse reached the program"
 stop_editor
 
-echo "PASS: the pointer follows the host pointer at scales 1-3 and letterboxed, the program's moves and limits move the host pointer, captured mode and its release key work"
+echo "PASS: the pointer follows the host pointer at scales 1-3 and letterboxed, the program's moves and limits move the host pointer, the title follows the drawing and the picker, captured mode and its release key work"
