@@ -165,9 +165,9 @@ sleep 0.3
 [ "$(host_at)" = "1131 601" ] || fail "the host pointer is at $(host_at), not held at the limit (565, 300)"
 
 # ---- The title: the drawing, its changes, the symbol under the pointer ---------------
-title_is() {   # waits a little for the window's title to be $1
+title_is() {   # waits for the window's title to be $1 (a sanitizer build draws slowly)
   local t=""
-  for _ in $(seq 20); do t=$(xdotool getwindowname "$WINDOW"); [ "$t" = "$1" ] && return 0; sleep 0.1; done
+  for _ in $(seq 100); do t=$(xdotool getwindowname "$WINDOW"); [ "$t" = "$1" ] && return 0; sleep 0.1; done
   fail "the title is \"$t\", not \"$1\" ($2)"
 }
 title_is "KIRV - None" "an unchanged drawing without a name"
@@ -176,8 +176,12 @@ title_is "KIRV - None *" "a label placed"
 xdotool mousemove --window "$WINDOW" $((310 * 2)) $((15 * 2))
 sleep 0.3
 xdotool click 1   # "Sym"
-sleep 0.5
-xdotool mousemove --window "$WINDOW" $((30 * 2)) $((30 * 2))
+# The title follows the pointer once the picker is open: move until it names the symbol.
+for _ in $(seq 50); do
+  xdotool mousemove --window "$WINDOW" $((30 * 2)) $((31 * 2)); sleep 0.1
+  xdotool mousemove --window "$WINDOW" $((30 * 2)) $((30 * 2)); sleep 0.1
+  [ "$(xdotool getwindowname "$WINDOW")" = "KIRV - 1 RES" ] && break
+done
 title_is "KIRV - 1 RES" "the pointer over the picker's first symbol"
 xdotool mousemove --window "$WINDOW" $((620 * 2)) $((30 * 2))
 title_is "KIRV - None *" "the pointer over no symbol"
