@@ -3,19 +3,21 @@
 # under Xvfb, in each of its waiting states: the main loop, a menu (File),
 # a confirmation ("Quit ?"), the file chooser (File, Load), and the main loop
 # after a beep with an audio device (SDL's dummy driver, whose thread wakes
-# for every buffer while it is open). Each state starts a fresh editor,
+# for every buffer while it is open); and, for the record only, the text
+# prompt, whose cursor blinks (timed waits). Each state starts a fresh editor,
 # settles for SETTLE seconds, then counts over SECONDS (default 20):
 #   wake-ups - voluntary + involuntary context switches of all its threads
 #              (/proc/PID/task/*/status), per second;
 #   CPU      - utime + stime of /proc/PID/stat (ticks), and the threads' run
 #              time of /proc/PID/task/*/schedstat (ns), as % of one core.
-# The targets: at most 2 wake-ups a second and under 0.05 % of a core.
+# The targets (not for the prompt): at most 2 wake-ups a second and under
+# 0.05 % of a core.
 #   bash bench/idle_cpu.sh BUILD_DIR [SECONDS] [STATES]
-# STATES is a list of: main menu quit chooser beep (default all).
+# STATES is a list of: main menu quit chooser beep prompt (default all).
 set -u
 BUILD_DIR=$(cd "${1:-build}" && pwd)
 SECONDS_IDLE=${2:-20}
-STATES=${3:-main menu quit chooser beep}
+STATES=${3:-main menu quit chooser beep prompt}
 SETTLE=${SETTLE:-2}
 fail() { echo "idle_cpu: $*" >&2; exit 1; }
 command -v Xvfb >/dev/null || fail "Xvfb is missing (Debian package xvfb)"
@@ -64,6 +66,7 @@ for state in $STATES; do
     quit) click 580 15 ;;                   # "Quit": "Quit ?"
     chooser) click 90 15; click 85 49 ;;    # "File", "Load"
     beep) click 580 15; click 295 245 ;;    # "Quit ?" beeps; "No" goes back to the main loop
+    prompt) click 147 15 ;;                 # "Text": the prompt's cursor blinks
   esac
   sleep "$SETTLE"
   kill -0 "$EDITOR_PID" 2>/dev/null || fail "$state: the editor ended"
@@ -77,6 +80,7 @@ for state in $STATES; do
     -v a="$s0" -v b="$s1" 'BEGIN { d = b - a; printf "%.2f %.3f %.4f\n", w / d, 100 * t / hz / d, 100 * r / 1e9 / d }')
   printf 'idle_cpu: %-8s %6s wake-ups/s, %s%% of a core by stat (%d ticks), %s%% by schedstat, %d thread(s), over %s s\n' \
     "$state" "$wakes" "$pct" "$((t1 - t0))" "$pctns" "$threads" "$SECONDS_IDLE"
+  [ "$state" = prompt ] && continue   # it moves: its figures are for the record
   awk -v w="$wakes" -v p="$pct" -v q="$pctns" 'BEGIN { exit !(w <= 2 && p < 0.05 && q < 0.05) }' ||
     { echo "idle_cpu: $state is above the targets (2 wake-ups a second, 0.05 % of a core)" >&2; status=1; }
 done

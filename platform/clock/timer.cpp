@@ -32,10 +32,9 @@ void SetTone(int frequency) {
   Backend().tone(frequency);   // after the log: opening a sound device may take a while
 }
 
-}  // namespace
+constexpr int64_t kDayMs = 86400000;
 
-TimeOfDay GetTimeOfDay() {
-  PlatformTick(PollKind::ClockReading);
+TimeOfDay ReadClock() {
   int64_t ms = Backend().timeOfDayMs();
   TimeOfDay t;
   t.hours = static_cast<int>(ms / 3600000);
@@ -44,6 +43,21 @@ TimeOfDay GetTimeOfDay() {
   t.hundredths = static_cast<int>(ms / 10 % 100);
   t.milliseconds = static_cast<int>(ms % 1000);
   return t;
+}
+
+}  // namespace
+
+TimeOfDay GetTimeOfDay() {
+  PlatformTick(PollKind::ClockReading);
+  return ReadClock();
+}
+
+TimeOfDay GetTimeOfDayAwaiting(int64_t dueMsOfDay) {
+  int64_t left = dueMsOfDay - Backend().timeOfDayMs();
+  if (left > kDayMs / 2) left -= kDayMs;        // midnight has passed: the due time counts past 24 h
+  else if (left < -kDayMs / 2) left += kDayMs;  // a due time after midnight, counted from it
+  PlatformTick(PollKind::ClockReading, left > 0 ? left : 0);
+  return ReadClock();
 }
 
 void DelayMs(int milliseconds) {

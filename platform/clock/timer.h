@@ -8,6 +8,10 @@
 // finer clock gives besides (the hundredths are its first two digits).
 struct TimeOfDay { int hours, minutes, seconds, hundredths, milliseconds; };
 TimeOfDay GetTimeOfDay();
+// The same reading by a wait that ends at `dueMsOfDay` (ms since midnight,
+// past 24 hours once midnight will have passed): the backend may sleep
+// until then (a window: until then or the next input), never longer.
+TimeOfDay GetTimeOfDayAwaiting(int64_t dueMsOfDay);
 void DelayMs(int milliseconds);
 // Milliseconds since the program started (virtual when headless).
 int64_t ElapsedMs();

@@ -29,7 +29,7 @@ void UseBackend(const DisplayBackend& backend) {
   active.backend = &backend;
 }
 
-void PlatformTick(PollKind kind) { Backend().poll(kind); }
+void PlatformTick(PollKind kind, int64_t dueInMs) { Backend().poll(kind, dueInMs); }
 
 void NoteDisplayNamed(bool named) { active.namedBySetting = named; }
 bool DisplayNamedBySetting() { return active.namedBySetting; }

@@ -21,8 +21,9 @@ struct DisplayBackend {
   void (*closeDisplay)();
   // Pumps host events into the input services, runs due script events,
   // presents the screen when it changed; a clock reading or an input read
-  // that finds nothing new yields the processor.
-  void (*poll)(PollKind kind);
+  // that finds nothing new yields the processor. dueInMs >= 0: a timed
+  // wait's clock reading, whose time comes in that many ms.
+  void (*poll)(PollKind kind, int64_t dueInMs);
   int64_t (*nowMs)();                      // ms since start (virtual when headless)
   int64_t (*timeOfDayMs)();                // ms since midnight (virtual when headless)
   void (*delayMs)(int ms);
@@ -41,7 +42,7 @@ const DisplayBackend& Backend();
 void UseBackend(const DisplayBackend& backend);
 // Called by every clock, mouse and keyboard call: advances virtual time by
 // 1 ms when headless and polls the backend.
-void PlatformTick(PollKind kind);
+void PlatformTick(PollKind kind, int64_t dueInMs = -1);
 
 // Whether KIRV_DISPLAY named the display of this run (as PlatformStart found
 // it), rather than the program's default: the text-mode programs show their

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/clock_wait.h"
 #include "platform/clock/timer.h"
 #include "platform/display/backend.h"
 #include "platform/display/headless/headless.h"
@@ -40,6 +41,12 @@ TEST(IdleRule, OnlyARunOfInputReadsThatFindNothingWaitsLong) {
   speaker.ownDueMs = 40;
   PollFacts noWindow = Quiet(PollKind::InputRead, 5000, 5000);
   noWindow.hostWakes = false;
+  auto timed = [](int64_t dueMs, bool tone = false) {
+    PollFacts f = Quiet(PollKind::ClockReading, 60000, -1);
+    f.clockDueMs = dueMs;
+    f.toneOn = tone;
+    return f;
+  };
   const Case cases[] = {
       {"a command", Quiet(PollKind::Command, 5000, 5000), 0},
       {"input came", busy, 0},
@@ -53,6 +60,11 @@ TEST(IdleRule, OnlyARunOfInputReadsThatFindNothingWaitsLong) {
       // A timed wait's clock readings wait short, however long the quiet.
       {"a clock reading", Quiet(PollKind::ClockReading, 60000, -1), 10},
       {"a clock reading, fresh", Quiet(PollKind::ClockReading, 0, -1), 1},
+      // A timed wait's reading waits until its time, not past it.
+      {"a timed wait's reading", timed(37), 37},
+      {"its time has come", timed(0), 0},
+      {"a long timed wait", timed(5000), kLongWaitMs},
+      {"a beep's timed wait", timed(37, true), 1},
       {"a tone sounds", tone, 1},
       {"a frame is owed", frame, 3},
       {"the speaker's rest is due", speaker, 40},
@@ -111,15 +123,17 @@ TEST(ScreenView, AHostPositionShowsThePixelItIsOverAndBack) {
 // A backend that records what the services tell it.
 struct Recorded {
   std::vector<PollKind> polls;
+  std::vector<int64_t> dues;
   std::vector<std::pair<int, int>> placed;
 };
 Recorded recorded;
 
 DisplayBackend RecordingBackend() {
   DisplayBackend b = kHeadlessBackend;
-  b.poll = [](PollKind kind) {
+  b.poll = [](PollKind kind, int64_t dueInMs) {
     recorded.polls.push_back(kind);
-    kHeadlessBackend.poll(kind);
+    recorded.dues.push_back(dueInMs);
+    kHeadlessBackend.poll(kind, dueInMs);
   };
   b.pointerPlaced = [](int x, int y) { recorded.placed.emplace_back(x, y); };
   return b;
@@ -167,6 +181,36 @@ TEST_F(ServicesTellTheBackend, ReadsOfTheClockAndOfTheInputAreTheirOwnKinds) {
   recorded.polls.clear();
   EXPECT_EQ(ReadKey(), 'a');
   EXPECT_EQ(recorded.polls, std::vector<PollKind>{PollKind::InputRead});
+}
+
+TEST_F(ServicesTellTheBackend, ATimedWaitsReadingTellsWhenItsTimeComes) {
+  struct Case {
+    int64_t startOfDayMs, dueMsOfDay, dueInMs;
+  };
+  const Case cases[] = {
+      {12 * 3600000LL, 12 * 3600000LL + 500, 500},
+      {12 * 3600000LL, 12 * 3600000LL - 20, 0},      // already past
+      {86400000LL - 100, 86400000LL + 200, 300},      // across midnight, before it
+      {50, 86400000LL + 100, 50},                     // across midnight, after it
+  };
+  for (const Case& c : cases) {
+    ResetHeadless(c.startOfDayMs, nullptr);
+    recorded.dues.clear();
+    GetTimeOfDayAwaiting(c.dueMsOfDay);
+    ASSERT_EQ(recorded.dues.size(), 1u);
+    EXPECT_EQ(recorded.dues[0], c.dueInMs) << c.startOfDayMs << " " << c.dueMsOfDay;
+  }
+  recorded.dues.clear();
+  GetTimeOfDay();   // a reading of its own: no due time
+  EXPECT_EQ(recorded.dues, std::vector<int64_t>{-1});
+  // The timed wait tells every reading after its first how long is left.
+  ResetHeadless(12 * 3600000LL, nullptr);
+  recorded.dues.clear();
+  ASSERT_TRUE(WaitOnClock(100));
+  ASSERT_EQ(recorded.dues.size(), 101u);
+  EXPECT_EQ(recorded.dues.front(), -1);
+  EXPECT_EQ(recorded.dues[1], 100);
+  EXPECT_EQ(recorded.dues.back(), 1);
 }
 
 TEST_F(ServicesTellTheBackend, WhereTheProgramPutsThePointer) {

@@ -99,8 +99,8 @@ void Start() {
 bool OpenDisplay(std::string&) { return true; }
 void CloseDisplay() {}
 
-// Every kind of tick is 1 ms of virtual time.
-void Poll(PollKind) {
+// Every kind of tick is 1 ms of virtual time; nothing waits for its due time.
+void Poll(PollKind, int64_t) {
   headless.nowMs += 1;
   RunDueEvents();
 }

@@ -728,9 +728,10 @@ void CloseDisplay() {
 // A command (the mouse set, the keys flushed) is no poll: the read that
 // follows pumps and presents, so a program that draws, places its pointer
 // and then waits is shown once, complete.
-void Poll(PollKind kind) {
+void Poll(PollKind kind, int64_t dueInMs) {
   if (kind == PollKind::Command) return;
-  int64_t now = NowMs();
+  const int64_t start = NowMs();
+  int64_t now = start;
   if (kind == PollKind::ClockReading) sdl.inputRunStartMs = -1;
   else if (kind == PollKind::InputRead && sdl.inputRunStartMs < 0) sdl.inputRunStartMs = now;
   int input = 0;
@@ -752,6 +753,7 @@ void Poll(PollKind kind) {
   facts.inputRunMs = sdl.inputRunStartMs < 0 ? -1 : now - sdl.inputRunStartMs;
   facts.hostWakes = ready;
   facts.toneOn = sdl.toneOn;
+  facts.clockDueMs = dueInMs < 0 ? -1 : std::max<int64_t>(0, dueInMs - (now - start));
   facts.frameDueMs = owed ? FrameWaitMs(now) : -1;
   facts.ownDueMs = SdlAudioRest(now);
   if (!facts.news && ready && sdl.presented && !owed &&

@@ -19,7 +19,9 @@ int IdleWaitMs(const PollFacts& f) {
                   f.inputRunMs >= kLongWaitAfterMs && f.quietMs >= kLongWaitAfterMs;
   int wait = longWait ? kLongWaitMs
                       : static_cast<int>(std::min<int64_t>(1 + f.quietMs / kGrowMs, kMaxShortWaitMs));
-  if (f.toneOn) wait = 1;
+  if (f.kind == PollKind::ClockReading && f.clockDueMs >= 0)
+    wait = static_cast<int>(std::min<int64_t>(f.clockDueMs, kLongWaitMs));
+  if (f.toneOn) wait = std::min(wait, 1);
   if (f.frameDueMs >= 0) wait = static_cast<int>(std::clamp<int64_t>(f.frameDueMs, 1, wait));
   if (f.ownDueMs >= 0) wait = static_cast<int>(std::clamp<int64_t>(f.ownDueMs, 1, wait));
   return wait;

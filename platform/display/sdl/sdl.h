@@ -24,15 +24,18 @@ struct PollFacts {
                               // delay has broken; -1 when one came last
   bool hostWakes = false;     // input ends a wait at once (a window is open)
   bool toneOn = false;
+  int64_t clockDueMs = -1;    // a timed wait's clock reading: its time comes in this many ms
   int64_t frameDueMs = -1;    // a changed screen is owed its frame in this many ms
   int64_t ownDueMs = -1;      // the backend's own work is due then (the speaker's rest)
 };
 // A poll that finds nothing waits for the window system (input ends the
 // wait): 1 ms, growing to 10 ms while nothing changes, 1 ms while a tone
-// sounds, never past a frame that is owed. Only a run of input reads that
-// has found nothing for kLongWaitAfterMs, with no clock reading or delay
-// among them (a timed wait must end on time), waits up to kLongWaitMs.
-// Commands, and polls that found news, do not wait. Returns the ms.
+// sounds, never past a frame that is owed. A timed wait's clock reading
+// waits until its time has come (up to kLongWaitMs), so the wait ends on
+// time. Only a run of input reads that has found nothing for
+// kLongWaitAfterMs, with no clock reading or delay among them, waits up to
+// kLongWaitMs. Commands, and polls that found news, do not wait. Returns
+// the ms.
 constexpr int64_t kLongWaitAfterMs = 250;
 constexpr int kLongWaitMs = 800;
 int IdleWaitMs(const PollFacts& facts);
