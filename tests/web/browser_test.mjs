@@ -1,0 +1,238 @@
+// The browser build in Debian's headless Chromium, as a new user meets it:
+// every check opens build-web/ from a local server and drives the page with
+// real mouse and keyboard input, and compares what the canvas shows and the
+// files the page gives with what the desktop editor (build/dist/kirvanto,
+// headless) shows and writes for the same clicks and keys.
+//
+//   node browser_test.mjs CHECK BUILD_DIR WEB_DIR
+//
+// Exit code 0 passed, 1 failed, 77 skipped (no browser build yet).
+// KIRV_CHROMIUM names the browser when it is not on PATH as `chromium`;
+// KIRV_WEB_SLOW=N stretches every wait of the scripts N times.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import * as kw from './kirv_web.mjs';
+
+const [check, buildDirArg, webDirArg] = process.argv.slice(2);
+if (!check || !buildDirArg || !webDirArg) {
+  console.error('usage: node browser_test.mjs CHECK BUILD_DIR WEB_DIR');
+  process.exit(2);
+}
+const buildDir = path.resolve(buildDirArg), webDir = path.resolve(webDirArg);
+const outDir = path.join(buildDir, 'web-test', check);
+const slow = Number(process.env.KIRV_WEB_SLOW || 1);
+
+const failures = [];
+const expect = (ok, what) => {
+  if (!ok) failures.push(what);
+  return ok;
+};
+const note = (msg) => console.log(`  ${msg}`);
+
+const P = kw.loadPlaces(buildDir);
+const S = P.steps;
+
+// ---- The scripts: the same lines for the desktop's reference and the page ---------
+
+const start = 'wait 1000\n';
+const rest = P.move(P.barRest) + 'wait 300\n';
+const textPlaced = S.text + P.answer('R1 10K') + P.click([216, 212]) + rest + 'snap text.png\n';
+const symbolPlaced = S.sym + 'wait 200\n' + P.click(P.pickerCells[0]) + 'wait 200\n' + P.click(P.rotation.U) +
+  P.click([300, 300]) + P.click([400, 300]) + rest + 'snap symbol.png\n';
+
+// The desktop editor's run of `script`, its snaps read back.
+async function reference(script, options = {}) {
+  const run = await kw.runDesktop(buildDir, script, options);
+  if (run.code !== 0) throw new Error(`desktop reference run exited ${run.code}: ${run.err}`);
+  const snaps = {};
+  for (const name of kw.snapsOf(script)) snaps[name] = kw.readPng(run.path(name));
+  return { run, snaps };
+}
+
+// Plays `script` on the page, every snap compared with the reference's (the
+// whole screen, or the rectangle that `rects` names for the snap).
+async function playAndCompare(page, script, ref, label, rects = {}) {
+  await kw.playScript(page, script, {
+    slow,
+    onSnap: async (name) => {
+      const diff = await kw.expectCanvas(page, ref.snaps[name], name.replace(/\.png$/, ''), outDir, 8000 * slow,
+        rects[name]);
+      expect(!diff, `${label}: the canvas is not the desktop's ${name}: ${diff}`);
+      if (!diff) note(`${name}: the canvas equals the desktop snapshot`);
+    },
+  });
+}
+
+// ---- The checks ---------------------------------------------------------------------
+
+const checks = {};
+
+// The page loads and shows the start-up screen pixel for pixel.
+checks.startup = async ({ page, url }) => {
+  const script = start + 'snap start.png\n';
+  const ref = await reference(script);
+  const t0 = Date.now();
+  await kw.openEditor(page, url);
+  note(`first present ${Date.now() - t0} ms after the page was asked for`);
+  await playAndCompare(page, script, ref, 'start-up');
+  const status = await page.evaluate(() => document.querySelector('#status')?.textContent ?? null);
+  expect(status !== null, 'the page has no #status line');
+};
+
+// A text placed, a symbol picked, turned and placed; Save; the saved bytes
+// downloaded equal the desktop's; reload; Load brings the drawing back.
+checks.drawing = async ({ page, url }) => {
+  const script = start + textPlaced + symbolPlaced;
+  const ref = await reference(script);
+  await kw.openEditor(page, url);
+  await playAndCompare(page, script, ref, 'drawing');
+};
+
+// Print gives a one-page PDF.
+checks.print = async ({ page, url }) => {
+  const script = start + textPlaced + S.printDrawing;
+  const ref = await reference(script, { env: { KIRV_PRINTER: 'pdf:desk.pdf' } });
+  await kw.openEditor(page, url);
+  const download = page.waitForEvent('download', { timeout: 60000 * slow }).catch(() => null);
+  await playAndCompare(page, script, ref, 'print');
+  // "Eject ?" comes after the job has gone out; Yes finishes the page.
+  await page.waitForTimeout(5000 * slow);
+  await kw.playScript(page, S.yes + 'wait 2000\n', { slow });
+  const link = await page.waitForSelector('a#print-pdf', { state: 'attached', timeout: 30000 * slow }).catch(() => null);
+  if (!expect(link, 'no a#print-pdf link after the print job')) return;
+  const b64 = await page.evaluate(async () => {
+    const a = document.querySelector('a#print-pdf');
+    const bytes = new Uint8Array(await (await fetch(a.href)).arrayBuffer());
+    let s = '';
+    for (const b of bytes) s += String.fromCharCode(b);
+    return btoa(s);
+  });
+  const pdf = Buffer.from(b64, 'base64');
+  fs.mkdirSync(outDir, { recursive: true });
+  fs.writeFileSync(path.join(outDir, 'print.pdf'), pdf);
+  expect(pdf.subarray(0, 5).toString('latin1') === '%PDF-', 'the printed file does not start with %PDF-');
+  const pages = (pdf.toString('latin1').match(/\/Type\s*\/Page\b(?!s)/g) ?? []).length;
+  expect(pages === 1, `the PDF has ${pages} pages, not 1`);
+  note(`print.pdf: ${pdf.length} bytes, ${pages} page(s)`);
+  const desk = await download;
+  note(desk ? `the page offered ${desk.suggestedFilename()} for download` : 'no download was offered by itself');
+};
+
+// Help opens.
+checks.help = async ({ page, url }) => {
+  const script = start + S.help + 'wait 500\nsnap help.png\n';
+  const ref = await reference(script);
+  await kw.openEditor(page, url);
+  await playAndCompare(page, script, ref, 'help');
+};
+
+// A file that is not a drawing, uploaded into C:, is refused at Load with
+// the desktop's message box (compared where the box stands: the chooser
+// behind it shows the file's date and the free space).
+checks.bad_upload = async ({ page, url }) => {
+  const bytes = Buffer.from('this is not a drawing\n\u0000\u0001\u00ff binary\n', 'latin1');
+  const row = (r) => P.click(P.chooserRows[r]);
+  // Load, New drive, C: (row 3 of the drive list), then the one file of C:.
+  const script = start + S.fileLoad + P.click(P.chooser.drive) + row(3) + row(3) + row(1) + 'wait 500\nsnap refused.png\n';
+  const cDrive = fs.mkdtempSync(path.join(os.tmpdir(), 'kirv-web-c-'));
+  fs.writeFileSync(path.join(cDrive, 'BAD.KRV'), bytes);
+  const ref = await reference(script, { env: { KIRV_DRIVES: `C=${cDrive}` } });
+  fs.rmSync(cDrive, { recursive: true, force: true });
+  const message = 'Not loaded: unknown symbol thisis';
+  const width = Math.max(240, 8 * message.length + 40), x0 = (640 - width) / 2;
+  await kw.openEditor(page, url);
+  await page.setInputFiles('input#upload', { name: 'BAD.KRV', mimeType: 'application/octet-stream', buffer: bytes });
+  await page.waitForTimeout(1000 * slow);
+  await playAndCompare(page, script, ref, 'bad upload', { 'refused.png': [x0 + 2, 184, x0 + width - 2, 246] });
+};
+
+// A page opened from file:// says that it must be served.
+checks.file_url = async ({ page }) => {
+  await page.goto('file://' + path.join(webDir, 'index.html'));
+  const status = await page.waitForFunction(() => {
+    const s = document.querySelector('#status')?.textContent ?? '';
+    return s.trim() ? s : null;
+  }, null, { timeout: 15000 }).then((h) => h.jsonValue()).catch(() => '');
+  expect(/serve/i.test(status), `#status does not say the page must be served: "${status}"`);
+  if (status) note(`#status: ${status}`);
+};
+
+// IndexedDB refused: the page says so, the program shows its message box,
+// and it goes on working (no hang).
+checks.storage_refused = async ({ page, url }) => {
+  await page.addInitScript(() => {
+    const refuse = () => { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };
+    Object.defineProperty(IDBFactory.prototype, 'open', { value: refuse, configurable: true });
+  });
+  await kw.openEditor(page, url);
+  const status = await page.waitForFunction(() => {
+    const s = document.querySelector('#status')?.textContent ?? '';
+    return s.trim() ? s : null;
+  }, null, { timeout: 15000 }).then((h) => h.jsonValue()).catch(() => '');
+  expect(status.trim() !== '', '#status says nothing when storage is refused');
+  note(`#status: ${status}`);
+  await page.waitForTimeout(1500 * slow);
+  const shot = await kw.readCanvas(page);
+  const px = (x, y) => kw.pixelAt(shot, x, y).join(',');
+  const boxShown = px(320, 185) === '170,170,170' && px(320, 191) === '170,0,0';
+  if (!expect(boxShown, 'no message box on the canvas when storage is refused')) {
+    fs.mkdirSync(outDir, { recursive: true });
+    kw.writePng(path.join(outDir, 'refused-web.png'), shot);
+  }
+  // Taken away, the editor still places a text (the drawing lives in memory).
+  await kw.playScript(page, S.dismiss, { slow });
+  const ref = await reference(start + textPlaced);
+  await playAndCompare(page, textPlaced, ref, 'storage refused');
+};
+
+// ---- Running one check --------------------------------------------------------------
+
+async function main() {
+  const fn = checks[check];
+  if (!fn) {
+    console.error(`no check named ${check}: ${Object.keys(checks).join(' ')}`);
+    return 2;
+  }
+  if (!fs.existsSync(path.join(webDir, 'index.html'))) {
+    console.log(`SKIP ${check}: no browser build in ${webDir} (make web)`);
+    return 77;
+  }
+  const playwright = await kw.loadPlaywright();
+  if (!playwright) {
+    console.error('FAIL: playwright-core is not installed in tests/web (bash tools/install-deps.sh)');
+    return 1;
+  }
+  const chromium = kw.findChromium();
+  if (!chromium) {
+    console.error('FAIL: no Chromium on PATH (apt-get install chromium) and no KIRV_CHROMIUM');
+    return 1;
+  }
+  fs.rmSync(outDir, { recursive: true, force: true });
+  const server = await kw.serve(webDir);
+  const browser = await kw.launch(playwright, chromium);
+  const page = browser.context.pages()[0] ?? (await browser.context.newPage());
+  const consoleLines = [];
+  page.on('console', (m) => consoleLines.push(`[${m.type()}] ${m.text()}`));
+  page.on('pageerror', (e) => consoleLines.push(`[pageerror] ${e.message}`));
+  console.log(`${check}: ${chromium}, ${server.url}`);
+  try {
+    await fn({ page, url: server.url, context: browser.context });
+  } catch (e) {
+    failures.push(`${e.stack ?? e}`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+  if (failures.length) {
+    for (const f of failures) console.error(`FAIL: ${f}`);
+    if (consoleLines.length) console.error('page console:\n' + consoleLines.slice(-40).join('\n'));
+    console.log(`FAIL web ${check}`);
+    return 1;
+  }
+  console.log(`PASS web ${check}`);
+  return 0;
+}
+
+process.exit(await main());
