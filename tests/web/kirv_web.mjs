@@ -217,7 +217,7 @@ export async function loadPlaywright() {
   }
 }
 
-// A fresh profile in headless Chromium; resolves to { context, close }.
+// A fresh profile in headless Chromium; resolves to { context, profile, close }.
 export async function launch(playwright, chromiumPath) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kirv-web-profile-'));
   const context = await playwright.chromium.launchPersistentContext(profile, {
@@ -231,6 +231,7 @@ export async function launch(playwright, chromiumPath) {
   });
   return {
     context,
+    profile,
     close: async () => {
       await context.close().catch(() => {});
       fs.rmSync(profile, { recursive: true, force: true });
