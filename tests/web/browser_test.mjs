@@ -43,8 +43,10 @@ const symbolPlaced = S.sym + 'wait 200\n' + P.click(P.pickerCells[0]) + 'wait 20
   P.click([300, 300]) + P.click([400, 300]) + rest + 'snap symbol.png\n';
 
 // The desktop editor's run of `script`, its snaps read back.
+const referenceRuns = [];
 async function reference(script, options = {}) {
   const run = await kw.runDesktop(buildDir, script, options);
+  referenceRuns.push(run.root);
   if (run.code !== 0) throw new Error(`desktop reference run exited ${run.code}: ${run.err}`);
   const snaps = {};
   for (const name of kw.snapsOf(script)) snaps[name] = kw.readPng(run.path(name));
@@ -82,12 +84,48 @@ checks.startup = async ({ page, url }) => {
 };
 
 // A text placed, a symbol picked, turned and placed; Save; the saved bytes
-// downloaded equal the desktop's; reload; Load brings the drawing back.
+// downloaded through #download equal the desktop's; reload; Load from C:
+// brings the drawing back.
+const row = (r) => P.click(P.chooserRows[r]);
+// Load, New drive, C: (row 3 of the drive list), then the first file of C:.
+const loadFromC = S.fileLoad + P.click(P.chooser.drive) + row(3) + row(3) + row(1) + 'wait 500\n';
+const saveAs = (name) => S.fileSave + P.answer(name);
+
 checks.drawing = async ({ page, url }) => {
-  const script = start + textPlaced + symbolPlaced;
+  const script = start + textPlaced + symbolPlaced + saveAs('WEBTEST') + rest + 'snap saved.png\n';
   const ref = await reference(script);
+  const saved = fs.readFileSync(ref.run.path('WEBTEST.krv'));
   await kw.openEditor(page, url);
   await playAndCompare(page, script, ref, 'drawing');
+
+  // The drawing of C:, downloaded as a user would.
+  const option = await page.waitForFunction(() => {
+    const o = [...(document.querySelector('select#drawings')?.options ?? [])].find((o) => /^webtest\.krv$/i.test(o.textContent.trim()) || /webtest\.krv$/i.test(o.value));
+    return o ? o.value : null;
+  }, null, { timeout: 10000 * slow }).then((h) => h.jsonValue()).catch(() => null);
+  if (expect(option !== null, 'WEBTEST.krv is not offered in #drawings after Save')) {
+    await page.selectOption('select#drawings', option);
+    const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 * slow }), page.click('button#download')]);
+    const got = fs.readFileSync(await download.path());
+    fs.mkdirSync(outDir, { recursive: true });
+    fs.writeFileSync(path.join(outDir, 'WEBTEST-web.krv'), got);
+    fs.writeFileSync(path.join(outDir, 'WEBTEST.krv'), saved);
+    expect(got.equals(saved), `the downloaded ${download.suggestedFilename()} (${got.length} bytes) is not what the desktop saves (${saved.length} bytes): see ${outDir}`);
+    if (got.equals(saved)) note(`downloaded ${download.suggestedFilename()}: the desktop's ${saved.length} bytes`);
+  }
+
+  // A reload starts the editor afresh; Load from C: gives the drawing back.
+  const back = start + 'snap restart.png\n' + loadFromC + rest + 'snap loaded.png\n';
+  const cDrive = fs.mkdtempSync(path.join(os.tmpdir(), 'kirv-web-c-'));
+  fs.writeFileSync(path.join(cDrive, 'WEBTEST.krv'), saved);
+  const refBack = await reference(back, { env: { KIRV_DRIVES: `C=${cDrive}` } });
+  fs.rmSync(cDrive, { recursive: true, force: true });
+  expect(!kw.difference(refBack.snaps['loaded.png'], ref.snaps['saved.png'], [0, 31, 640, 480]),
+    'the desktop does not load its own drawing back as it was drawn');
+  await page.reload();
+  await page.waitForFunction(() => Number(document.querySelector('canvas#screen')?.dataset.frames ?? 0) > 0, null,
+    { timeout: 30000 });
+  await playAndCompare(page, back, refBack, 'reload and Load');
 };
 
 // Print gives a one-page PDF.
@@ -187,6 +225,36 @@ checks.storage_refused = async ({ page, url }) => {
   await playAndCompare(page, textPlaced, ref, 'storage refused');
 };
 
+// Storage full: after the start the page's store takes nothing more (every
+// put fails with QuotaExceededError). Save says so in the program's message
+// box and in #status, and the drawing stays on the screen.
+checks.storage_full = async ({ page, url }) => {
+  const script = start + textPlaced + saveAs('FULL') + 'wait 500\n' + rest + 'snap full.png\n';
+  const ref = await reference(script);
+  await kw.openEditor(page, url);
+  await page.waitForTimeout(500 * slow);
+  await page.evaluate(() => {
+    const full = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+    for (const m of ['put', 'add']) Object.defineProperty(IDBObjectStore.prototype, m, { value: full, configurable: true });
+  });
+  const statusBefore = await page.evaluate(() => document.querySelector('#status')?.textContent ?? '');
+  await kw.playScript(page, start + textPlaced + saveAs('FULL') + 'wait 500\n', { slow });
+  const shot = await kw.readCanvas(page);
+  const px = (x, y) => kw.pixelAt(shot, x, y).join(',');
+  const boxShown = px(320, 185) === '170,170,170' && px(320, 191) === '170,0,0';
+  if (!expect(boxShown, 'no message box on the canvas when the store is full')) {
+    fs.mkdirSync(outDir, { recursive: true });
+    kw.writePng(path.join(outDir, 'full-web.png'), shot);
+  }
+  const status = await page.evaluate(() => document.querySelector('#status')?.textContent ?? '');
+  expect(status.trim() !== '' && status !== statusBefore, `#status does not tell that the drawing was not stored: "${status}"`);
+  note(`#status: ${status}`);
+  // Taken away: the drawing is still there, as the desktop shows it saved.
+  await kw.playScript(page, S.dismiss + rest, { slow });
+  const diff = await kw.expectCanvas(page, ref.snaps['full.png'], 'full', outDir, 8000 * slow, [0, 31, 640, 480]);
+  expect(!diff, `after the message the drawing is not the desktop's: ${diff}`);
+};
+
 // ---- Running one check --------------------------------------------------------------
 
 async function main() {
@@ -224,6 +292,7 @@ async function main() {
   } finally {
     await browser.close();
     await server.close();
+    for (const d of referenceRuns) fs.rmSync(d, { recursive: true, force: true });
   }
   if (failures.length) {
     for (const f of failures) console.error(`FAIL: ${f}`);

@@ -305,13 +305,27 @@ const keyNames = {
   PgUp: 'PageUp', PgDn: 'PageDown', Ins: 'Insert', Del: 'Delete', space: 'Space',
 };
 
+// The characters that a US keyboard gives with Shift, by their key.
+const shifted = { '!': '1', '@': '2', '#': '3', $: '4', '%': '5', '^': '6', '&': '7', '*': '8', '(': '9', ')': '0',
+  _: '-', '+': '=', '{': '[', '}': ']', '|': '\\', ':': ';', '"': "'", '<': ',', '>': '.', '?': '/', '~': '`' };
+
+// A character typed as a person types it: Shift held for capitals and the
+// shifted characters.
+function typedKey(ch) {
+  if (ch === ' ') return 'Space';
+  if (/^[A-Z]$/.test(ch)) return `Shift+${ch}`;
+  if (shifted[ch]) return `Shift+${shifted[ch]}`;
+  return ch;
+}
+
 // A `key` argument of the headless script as playwright's key name.
 export function playwrightKey(k) {
   const parts = k.split('+');
   let last = parts.pop();
   if (last === '' && k.endsWith('+')) last = '+';
   const mods = parts.filter(Boolean).map((m) => ({ Ctrl: 'Control' }[m] ?? m));
-  return [...mods, keyNames[last] ?? last].join('+');
+  const key = keyNames[last] ?? (last.length === 1 ? typedKey(last) : last);
+  return [...mods, key].join('+').replace('Shift+Shift+', 'Shift+');
 }
 
 // Plays a headless script on the page in real time, with real input; `snap`
@@ -336,7 +350,7 @@ export async function playScript(page, script, { onSnap = async () => {}, slow =
     } else if (cmd === 'key') await page.keyboard.press(playwrightKey(args[0]));
     else if (cmd === 'type') {
       for (const ch of rest) {
-        await page.keyboard.press(ch === ' ' ? 'Space' : ch);
+        await page.keyboard.press(typedKey(ch));
         await sleep(50 * slow);
       }
     } else if (cmd === 'snap') await onSnap(args[0]);
