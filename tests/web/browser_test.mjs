@@ -7,11 +7,14 @@
 //   node browser_test.mjs CHECK BUILD_DIR WEB_DIR
 //
 // Exit code 0 passed, 1 failed, 77 skipped (no browser build yet).
-// KIRV_CHROMIUM names the browser when it is not on PATH as `chromium`;
+// KIRV_WEB_DIR overrides WEB_DIR (the Makefile's WEB_BUILD); KIRV_CHROMIUM
+// names the browser when it is not on PATH as `chromium`;
 // KIRV_WEB_SLOW=N stretches every wait of the scripts N times.
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 import * as kw from './kirv_web.mjs';
 
@@ -20,7 +23,7 @@ if (!check || !buildDirArg || !webDirArg) {
   console.error('usage: node browser_test.mjs CHECK BUILD_DIR WEB_DIR');
   process.exit(2);
 }
-const buildDir = path.resolve(buildDirArg), webDir = path.resolve(webDirArg);
+const buildDir = path.resolve(buildDirArg), webDir = path.resolve(process.env.KIRV_WEB_DIR || webDirArg);
 const outDir = path.join(buildDir, 'web-test', check);
 const slow = Number(process.env.KIRV_WEB_SLOW || 1);
 
@@ -65,6 +68,20 @@ async function playAndCompare(page, script, ref, label, rects = {}) {
       if (!diff) note(`${name}: the canvas equals the desktop snapshot`);
     },
   });
+}
+
+// The entries of a zip archive (stored or deflated), from its local headers.
+function zipEntries(zip) {
+  const out = [];
+  for (let at = 0; zip.readUInt32LE(at) === 0x04034b50;) {
+    const method = zip.readUInt16LE(at + 8), size = zip.readUInt32LE(at + 18);
+    const nameLen = zip.readUInt16LE(at + 26), extraLen = zip.readUInt16LE(at + 28);
+    const name = zip.toString('latin1', at + 30, at + 30 + nameLen);
+    const raw = zip.subarray(at + 30 + nameLen + extraLen, at + 30 + nameLen + extraLen + size);
+    out.push({ name, data: method === 8 ? zlib.inflateRawSync(raw) : Buffer.from(raw) });
+    at += 30 + nameLen + extraLen + size;
+  }
+  return out;
 }
 
 // ---- The checks ---------------------------------------------------------------------
@@ -113,6 +130,13 @@ checks.drawing = async ({ page, url }) => {
     expect(got.equals(saved), `the downloaded ${download.suggestedFilename()} (${got.length} bytes) is not what the desktop saves (${saved.length} bytes): see ${outDir}`);
     if (got.equals(saved)) note(`downloaded ${download.suggestedFilename()}: the desktop's ${saved.length} bytes`);
   }
+  // All drawings as one archive: WEBTEST.krv in it, the same bytes.
+  const [all] = await Promise.all([page.waitForEvent('download', { timeout: 10000 * slow }), page.click('button#download-all')]);
+  const entries = zipEntries(fs.readFileSync(await all.path()));
+  const inZip = entries.find((e) => /^webtest\.krv$/i.test(e.name));
+  expect(inZip && inZip.data.equals(saved),
+    `${all.suggestedFilename()} does not hold WEBTEST.krv as saved: ${entries.map((e) => e.name).join(', ')}`);
+  if (inZip) note(`${all.suggestedFilename()}: ${entries.map((e) => e.name).join(', ')}`);
 
   // A reload starts the editor afresh; Load from C: gives the drawing back.
   const back = start + 'snap restart.png\n' + loadFromC + rest + 'snap loaded.png\n';
@@ -128,17 +152,17 @@ checks.drawing = async ({ page, url }) => {
   await playAndCompare(page, back, refBack, 'reload and Load');
 };
 
-// Print gives a one-page PDF.
+// Print gives a one-page PDF, offered by the page, whose page is the one the
+// desktop's pdf: printer makes of the same drawing (both rendered by
+// pdftoppm and compared pixel for pixel).
 checks.print = async ({ page, url }) => {
-  const script = start + textPlaced + S.printDrawing;
+  // "Eject ?" is asked when the job has gone out; Yes finishes the page.
+  const script = start + textPlaced + S.printDrawing + 'wait 3000\nsnap eject.png\n' + S.yes + 'wait 1000\n';
   const ref = await reference(script, { env: { KIRV_PRINTER: 'pdf:desk.pdf' } });
   await kw.openEditor(page, url);
-  const download = page.waitForEvent('download', { timeout: 60000 * slow }).catch(() => null);
+  const offered = page.waitForEvent('download', { timeout: 60000 * slow }).catch(() => null);
   await playAndCompare(page, script, ref, 'print');
-  // "Eject ?" comes after the job has gone out; Yes finishes the page.
-  await page.waitForTimeout(5000 * slow);
-  await kw.playScript(page, S.yes + 'wait 2000\n', { slow });
-  const link = await page.waitForSelector('a#print-pdf', { state: 'attached', timeout: 30000 * slow }).catch(() => null);
+  const link = await page.waitForSelector('a#print-pdf[href]', { state: 'attached', timeout: 30000 * slow }).catch(() => null);
   if (!expect(link, 'no a#print-pdf link after the print job')) return;
   const b64 = await page.evaluate(async () => {
     const a = document.querySelector('a#print-pdf');
@@ -149,13 +173,27 @@ checks.print = async ({ page, url }) => {
   });
   const pdf = Buffer.from(b64, 'base64');
   fs.mkdirSync(outDir, { recursive: true });
-  fs.writeFileSync(path.join(outDir, 'print.pdf'), pdf);
+  const webPdf = path.join(outDir, 'print-web.pdf'), deskPdf = path.join(outDir, 'print.pdf');
+  fs.writeFileSync(webPdf, pdf);
+  fs.copyFileSync(ref.run.path('desk.pdf'), deskPdf);
   expect(pdf.subarray(0, 5).toString('latin1') === '%PDF-', 'the printed file does not start with %PDF-');
   const pages = (pdf.toString('latin1').match(/\/Type\s*\/Page\b(?!s)/g) ?? []).length;
   expect(pages === 1, `the PDF has ${pages} pages, not 1`);
-  note(`print.pdf: ${pdf.length} bytes, ${pages} page(s)`);
-  const desk = await download;
-  note(desk ? `the page offered ${desk.suggestedFilename()} for download` : 'no download was offered by itself');
+  note(`print-web.pdf: ${pdf.length} bytes, ${pages} page(s)`);
+  const download = await offered;
+  if (expect(download, 'the page did not offer the PDF for download')) {
+    const got = fs.readFileSync(await download.path());
+    expect(got.equals(pdf), `the PDF offered for download (${download.suggestedFilename()}) is not the linked one`);
+    note(`offered for download: ${download.suggestedFilename()}`);
+  }
+  const rendered = (file) => {
+    const r = spawnSync('pdftoppm', ['-r', '150', '-gray', '-singlefile', file], { maxBuffer: 1 << 26 });
+    return r.status === 0 ? r.stdout : null;
+  };
+  const webPage = rendered(webPdf), deskPage = rendered(deskPdf);
+  if (expect(webPage && deskPage, 'pdftoppm could not render the PDFs (Debian package poppler-utils)'))
+    if (expect(webPage.equals(deskPage), `the printed page is not the desktop's pdf: page (${webPdf}, ${deskPdf})`))
+      note('the page renders as the desktop\'s pdf: printer page, pixel for pixel');
 };
 
 // Help opens.
@@ -197,40 +235,49 @@ checks.file_url = async ({ page }) => {
   if (status) note(`#status: ${status}`);
 };
 
-// IndexedDB refused: the page says so, the program shows its message box,
-// and it goes on working (no hang).
+// A Save that the browser's storage does not take: the program's message
+// box says so, and so does #status; taken away, the drawing is still on the
+// screen as the desktop shows it saved. `statusBefore` is the line before.
+async function saveNotStored(page, ref, statusBefore) {
+  await kw.playScript(page, textPlaced + saveAs('KEPT') + 'wait 500\n', { slow });
+  const shot = await kw.readCanvas(page);
+  const px = (x, y) => kw.pixelAt(shot, x, y).join(',');
+  const boxShown = px(320, 185) === '170,170,170' && px(320, 191) === '170,0,0';
+  if (!expect(boxShown, 'no message box on the canvas when the drawing could not be stored')) {
+    fs.mkdirSync(outDir, { recursive: true });
+    kw.writePng(path.join(outDir, 'not-stored-web.png'), shot);
+  }
+  const status = await page.evaluate(() => document.querySelector('#status')?.textContent ?? '');
+  expect(status.trim() !== '' && status !== statusBefore, `#status does not tell that the drawing was not stored: "${status}"`);
+  note(`#status after Save: ${status}`);
+  await kw.playScript(page, S.dismiss + rest, { slow });
+  const diff = await kw.expectCanvas(page, ref.snaps['kept.png'], 'kept', outDir, 8000 * slow, [0, 31, 640, 480]);
+  expect(!diff, `after the message the drawing is not the desktop's: ${diff}`);
+  if (!diff) note('the drawing stays on the screen');
+}
+const keptScript = start + textPlaced + saveAs('KEPT') + 'wait 500\n' + rest + 'snap kept.png\n';
+
+// IndexedDB refused (as in private browsing): the page says so at the start,
+// the editor starts all the same (no hang), and a Save is reported.
 checks.storage_refused = async ({ page, url }) => {
   await page.addInitScript(() => {
     const refuse = () => { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };
     Object.defineProperty(IDBFactory.prototype, 'open', { value: refuse, configurable: true });
   });
+  const ref = await reference(keptScript);
+  const refStart = await reference(start + 'snap start.png\n');
   await kw.openEditor(page, url);
-  const status = await page.waitForFunction(() => {
-    const s = document.querySelector('#status')?.textContent ?? '';
-    return s.trim() ? s : null;
-  }, null, { timeout: 15000 }).then((h) => h.jsonValue()).catch(() => '');
+  await playAndCompare(page, start + 'snap start.png\n', refStart, 'storage refused');
+  const status = await page.evaluate(() => document.querySelector('#status')?.textContent ?? '');
   expect(status.trim() !== '', '#status says nothing when storage is refused');
-  note(`#status: ${status}`);
-  await page.waitForTimeout(1500 * slow);
-  const shot = await kw.readCanvas(page);
-  const px = (x, y) => kw.pixelAt(shot, x, y).join(',');
-  const boxShown = px(320, 185) === '170,170,170' && px(320, 191) === '170,0,0';
-  if (!expect(boxShown, 'no message box on the canvas when storage is refused')) {
-    fs.mkdirSync(outDir, { recursive: true });
-    kw.writePng(path.join(outDir, 'refused-web.png'), shot);
-  }
-  // Taken away, the editor still places a text (the drawing lives in memory).
-  await kw.playScript(page, S.dismiss, { slow });
-  const ref = await reference(start + textPlaced);
-  await playAndCompare(page, textPlaced, ref, 'storage refused');
+  note(`#status at the start: ${status}`);
+  await saveNotStored(page, ref, status);
 };
 
 // Storage full: after the start the page's store takes nothing more (every
-// put fails with QuotaExceededError). Save says so in the program's message
-// box and in #status, and the drawing stays on the screen.
+// put fails with QuotaExceededError).
 checks.storage_full = async ({ page, url }) => {
-  const script = start + textPlaced + saveAs('FULL') + 'wait 500\n' + rest + 'snap full.png\n';
-  const ref = await reference(script);
+  const ref = await reference(keptScript);
   await kw.openEditor(page, url);
   await page.waitForTimeout(500 * slow);
   await page.evaluate(() => {
@@ -238,21 +285,8 @@ checks.storage_full = async ({ page, url }) => {
     for (const m of ['put', 'add']) Object.defineProperty(IDBObjectStore.prototype, m, { value: full, configurable: true });
   });
   const statusBefore = await page.evaluate(() => document.querySelector('#status')?.textContent ?? '');
-  await kw.playScript(page, start + textPlaced + saveAs('FULL') + 'wait 500\n', { slow });
-  const shot = await kw.readCanvas(page);
-  const px = (x, y) => kw.pixelAt(shot, x, y).join(',');
-  const boxShown = px(320, 185) === '170,170,170' && px(320, 191) === '170,0,0';
-  if (!expect(boxShown, 'no message box on the canvas when the store is full')) {
-    fs.mkdirSync(outDir, { recursive: true });
-    kw.writePng(path.join(outDir, 'full-web.png'), shot);
-  }
-  const status = await page.evaluate(() => document.querySelector('#status')?.textContent ?? '');
-  expect(status.trim() !== '' && status !== statusBefore, `#status does not tell that the drawing was not stored: "${status}"`);
-  note(`#status: ${status}`);
-  // Taken away: the drawing is still there, as the desktop shows it saved.
-  await kw.playScript(page, S.dismiss + rest, { slow });
-  const diff = await kw.expectCanvas(page, ref.snaps['full.png'], 'full', outDir, 8000 * slow, [0, 31, 640, 480]);
-  expect(!diff, `after the message the drawing is not the desktop's: ${diff}`);
+  await kw.playScript(page, start, { slow });
+  await saveNotStored(page, ref, statusBefore);
 };
 
 // ---- Running one check --------------------------------------------------------------
