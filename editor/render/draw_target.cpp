@@ -26,7 +26,7 @@ const DrawTarget* current = &kFramebufferTarget;
 }  // namespace
 
 const DrawTarget kFramebufferTarget{nullptr, FramebufferLine, FramebufferCircle, FramebufferArc,
-                                    FramebufferFill, FramebufferText};
+                                    FramebufferFill, FramebufferText, nullptr, nullptr};
 
 void SetDrawTarget(const DrawTarget* target) { current = target ? target : &kFramebufferTarget; }
 

@@ -4,6 +4,7 @@
 // which may keep a second picture of the same primitives (krvexport's
 // vector pages) beside the framebuffer's.
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 struct DrawTarget {
@@ -18,6 +19,12 @@ struct DrawTarget {
   void (*fill)(void* context, int x, int y) = nullptr;
   // A drawing's text: the stroked font at size 4, its top-left at (x, y).
   void (*text)(void* context, int x, int y, std::string_view text) = nullptr;
+  // Around the primitives of one placed symbol (both may be null): symbol
+  // k of the library in an orientation, its outline's (0, 0) at (x, y).
+  // The primitives come as always; a target may keep those of a symbol and
+  // orientation once and place them again.
+  void (*beginSymbol)(void* context, int16_t k, char orientation, int x, int y) = nullptr;
+  void (*endSymbol)(void* context) = nullptr;
 };
 
 // The rasteriser's calls, as the editor draws.

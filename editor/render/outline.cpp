@@ -145,5 +145,8 @@ void DrawSymbol(int x, int y, int16_t k, char orientation, int originOverride) {
     d.originX = x + oy;
     d.originY = y + ox;
   }
+  const DrawTarget& t = CurrentDrawTarget();
+  if (t.beginSymbol) t.beginSymbol(t.context, k, orientation, d.originX, d.originY);
   for (int i = first + 1; i <= first + count - 1; ++i) DrawPrimitive(PrimitiveOfSlot(i), d);
+  if (t.endSymbol) t.endSymbol(t.context);
 }

@@ -43,14 +43,38 @@ enum Op { kMove, kLine, kArc, kArcNegative, kRectangle, kClose };
 
 }  // namespace
 
+// A group drawn once: its picture (a recording surface, which cairo writes
+// once per document and places by reference: an SVG <use>, a PDF form) and
+// where the group's (0, 0) lies in it.
+struct VectorGroupPicture {
+  cairo_surface_t* surface = nullptr;
+  std::vector<PendingPath> paths;   // a group spelt out wherever it is placed
+  double shiftX = 0, shiftY = 0;
+  VectorRgb colour;
+  bool oneColour = true;
+};
+
+struct VectorPlacement {
+  int group;
+  double x, y;
+};
+
 struct VectorPage {
   VectorFormat format = VectorFormat::Svg;
+  VectorPage* parent = nullptr;   // a group's page: its primitives wait here
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
   std::vector<uint8_t> bytes;
   std::string title;
   std::vector<SvgText> texts;
   std::vector<PendingPath> pending;
+  std::vector<VectorGroupPicture> groups;
+  std::vector<VectorPlacement> placements;   // drawn after the pending paths, of their colour
+  // What waits (pending paths and placements) is of one colour, or of
+  // several where a group of several colours was placed.
+  bool expandGroups = false;
+  bool waiting = false, waitingMixed = false;
+  VectorRgb waitingColour;
 };
 
 namespace {
@@ -105,8 +129,7 @@ std::string XmlEscaped(std::string_view text) {
 
 bool SameColour(VectorRgb a, VectorRgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
-void Draw(VectorPage* p, const PendingPath& path) {
-  cairo_t* cr = p->cr;
+void Draw(cairo_t* cr, const PendingPath& path) {
   cairo_new_path(cr);
   const std::vector<double>& o = path.ops;
   for (size_t i = 0; i < o.size();) {
@@ -137,23 +160,39 @@ void Draw(VectorPage* p, const PendingPath& path) {
   }
 }
 
-// Fills first: a fill's rows and the strokes around it are of one colour.
+void DrawPending(cairo_t* cr, const std::vector<PendingPath>& pending) {
+  // Fills first: a fill's rows and the strokes around it are of one colour.
+  for (const PendingPath& path : pending)
+    if (!path.stroke) Draw(cr, path);
+  for (const PendingPath& path : pending)
+    if (path.stroke) Draw(cr, path);
+}
+
 void Flush(VectorPage* p) {
-  for (const PendingPath& path : p->pending)
-    if (!path.stroke) Draw(p, path);
-  for (const PendingPath& path : p->pending)
-    if (path.stroke) Draw(p, path);
+  if (p->parent) return;   // a group's primitives wait for the group's end
+  DrawPending(p->cr, p->pending);
   p->pending.clear();
+  for (const VectorPlacement& place : p->placements) {
+    const VectorGroupPicture& g = p->groups[static_cast<size_t>(place.group)];
+    cairo_set_source_surface(p->cr, g.surface, place.x - g.shiftX, place.y - g.shiftY);
+    cairo_paint(p->cr);
+  }
+  p->placements.clear();
+  p->waiting = p->waitingMixed = false;
+}
+
+// Whether something of another colour waits: drawn first, where the order
+// would show.
+bool OtherColourWaits(const VectorPage* p, VectorRgb colour) {
+  return p->waiting && (p->waitingMixed || !SameColour(p->waitingColour, colour));
 }
 
 // The path that takes a new piece of this style; paths of another colour
 // are drawn first.
 PendingPath& PathFor(VectorPage* p, bool stroke, VectorRgb colour, double thickness, bool butt) {
-  for (const PendingPath& path : p->pending)
-    if (!SameColour(path.colour, colour)) {
-      Flush(p);
-      break;
-    }
+  if (OtherColourWaits(p, colour)) Flush(p);
+  p->waiting = true;
+  p->waitingColour = colour;
   for (PendingPath& path : p->pending)
     if (path.stroke == stroke && (!stroke || (path.thickness == thickness && path.butt == butt))) return path;
   PendingPath& path = p->pending.emplace_back();
@@ -187,6 +226,7 @@ VectorPage* VectorOpen(VectorFormat format, int width, int height, const VectorS
   auto* p = new VectorPage;
   p->format = format;
   p->title = PrintableText(title);
+  p->bytes.reserve(size_t(256) << 10);
   if (format == VectorFormat::Svg) {
     p->surface = cairo_svg_surface_create_for_stream(Append, &p->bytes, width, height);
     if (cairo_surface_status(p->surface) == CAIRO_STATUS_SUCCESS)
@@ -205,6 +245,10 @@ VectorPage* VectorOpen(VectorFormat format, int width, int height, const VectorS
     return nullptr;
   }
   p->cr = cairo_create(p->surface);
+  // cairo's PDF writer places a form ever more slowly the more it has
+  // placed (it keeps the page's covered area as a region of every piece);
+  // a PDF's groups are spelt out instead, a few long paths.
+  p->expandGroups = format == VectorFormat::Pdf;
   if (format == VectorFormat::Pdf) {
     cairo_translate(p->cr, sheet.offsetX, sheet.offsetY);
     cairo_scale(p->cr, sheet.unit, sheet.unit);
@@ -255,7 +299,7 @@ void VectorFillRow(VectorPage* p, double x, double y, double width, VectorRgb co
 void VectorInvisibleText(VectorPage* p, double x, double y, double width, double height,
                          std::string_view text) {
   const std::string s = PrintableText(text);
-  if (s.find_first_not_of(' ') == std::string::npos) return;
+  if (p->parent || s.find_first_not_of(' ') == std::string::npos) return;
   if (p->format == VectorFormat::Svg) {
     p->texts.push_back({x, y, width, height, s});
     return;
@@ -272,24 +316,114 @@ void VectorInvisibleText(VectorPage* p, double x, double y, double width, double
   cairo_restore(p->cr);
 }
 
+VectorPage* VectorOpenGroup(VectorPage* page) {
+  auto* g = new VectorPage;
+  g->format = page->format;
+  g->parent = page;
+  return g;
+}
+
+int VectorCloseGroup(VectorPage* g) {
+  VectorPage* page = g->parent;
+  // The group's extent, with room for square ends and joins.
+  double minX = 0, minY = 0, maxX = 0, maxY = 0, margin = 1;
+  bool any = false;
+  auto cover = [&](double x1, double y1, double x2, double y2) {
+    if (!any) {
+      minX = x1, minY = y1, maxX = x2, maxY = y2;
+      any = true;
+    }
+    minX = std::fmin(minX, x1), minY = std::fmin(minY, y1);
+    maxX = std::fmax(maxX, x2), maxY = std::fmax(maxY, y2);
+  };
+  VectorGroupPicture picture;
+  for (const PendingPath& path : g->pending) {
+    if (!SameColour(path.colour, g->pending[0].colour)) picture.oneColour = false;
+    margin = std::fmax(margin, 2 * path.thickness + 1);
+    const std::vector<double>& o = path.ops;
+    for (size_t i = 0; i < o.size();) {
+      switch (static_cast<int>(o[i])) {
+        case kMove: case kLine: cover(o[i + 1], o[i + 2], o[i + 1], o[i + 2]); i += 3; break;
+        case kArc: case kArcNegative:
+          cover(o[i + 1] - o[i + 3], o[i + 2] - o[i + 3], o[i + 1] + o[i + 3], o[i + 2] + o[i + 3]);
+          i += 6;
+          break;
+        case kRectangle: cover(o[i + 1], o[i + 2], o[i + 1] + o[i + 3], o[i + 2] + o[i + 4]); i += 5; break;
+        default: i += 1; break;
+      }
+    }
+  }
+  int id = -1;
+  if (any && page->expandGroups) {
+    picture.colour = g->pending[0].colour;
+    picture.paths.swap(g->pending);
+    id = static_cast<int>(page->groups.size());
+    page->groups.push_back(std::move(picture));
+  } else if (any) {
+    // The picture starts at (0, 0): cairo places a recording with an origin
+    // of its own differently from one writer to the other.
+    picture.shiftX = -std::floor(minX - margin);
+    picture.shiftY = -std::floor(minY - margin);
+    const cairo_rectangle_t extent{0, 0, std::ceil(maxX + margin) + picture.shiftX,
+                                   std::ceil(maxY + margin) + picture.shiftY};
+    picture.colour = g->pending[0].colour;
+    picture.surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extent);
+    cairo_t* cr = cairo_create(picture.surface);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_set_miter_limit(cr, 1.5);
+    cairo_translate(cr, picture.shiftX, picture.shiftY);
+    DrawPending(cr, g->pending);
+    cairo_destroy(cr);
+    id = static_cast<int>(page->groups.size());
+    page->groups.push_back(picture);
+  }
+  delete g;
+  return id;
+}
+
+void VectorPlaceGroup(VectorPage* p, int group, double x, double y) {
+  if (group < 0 || group >= static_cast<int>(p->groups.size())) return;
+  const VectorGroupPicture& g = p->groups[static_cast<size_t>(group)];
+  if (p->expandGroups) {
+    for (const PendingPath& path : g.paths) {
+      PendingPath& to = PathFor(p, path.stroke, path.colour, path.thickness, path.butt);
+      const std::vector<double>& o = path.ops;
+      for (size_t i = 0; i < o.size();) {
+        const int op = static_cast<int>(o[i]);
+        const size_t n = op == kMove || op == kLine ? 3 : op == kRectangle ? 5 : op == kClose ? 1 : 6;
+        to.ops.insert(to.ops.end(), o.begin() + static_cast<std::ptrdiff_t>(i), o.begin() + static_cast<std::ptrdiff_t>(i + n));
+        if (n > 1) {
+          to.ops[to.ops.size() - n + 1] += x;
+          to.ops[to.ops.size() - n + 2] += y;
+        }
+        i += n;
+      }
+      to.open = false;
+    }
+    return;
+  }
+  if (OtherColourWaits(p, g.colour) || !g.oneColour) Flush(p);
+  p->placements.push_back({group, x, y});
+  p->waiting = true;
+  p->waitingColour = g.colour;
+  p->waitingMixed = !g.oneColour;
+}
+
 bool VectorFinish(VectorPage* p, std::vector<uint8_t>& bytes, std::string& error) {
   Flush(p);
   cairo_show_page(p->cr);
   cairo_destroy(p->cr);
   cairo_surface_finish(p->surface);
+  for (VectorGroupPicture& g : p->groups)
+    if (g.surface) cairo_surface_destroy(g.surface);
   const cairo_status_t status = cairo_surface_status(p->surface);
   cairo_surface_destroy(p->surface);
   bool ok = status == CAIRO_STATUS_SUCCESS;
   if (!ok) error = cairo_status_to_string(status);
   if (ok && p->format == VectorFormat::Svg) {
-    std::string svg(p->bytes.begin(), p->bytes.end());
-    std::string texts;
-    for (const SvgText& t : p->texts) {
-      texts += "<text x=\"" + Number(t.x) + "\" y=\"" + Number(t.y + t.height * 0.8) +
-               "\" font-family=\"monospace\" font-size=\"" + Number(t.height) + "\" textLength=\"" +
-               Number(t.width) + "\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\" fill=\"#000\" fill-opacity=\"0\">" +
-               XmlEscaped(t.text) + "</text>\n";
-    }
+    // The page as cairo wrote it, with the title after the opening tag and
+    // the texts before the closing one.
+    const std::string_view svg(reinterpret_cast<const char*>(p->bytes.data()), p->bytes.size());
     const size_t end = svg.rfind("</svg>");
     const size_t open = svg.find("<svg");
     const size_t openEnd = open == std::string::npos ? std::string::npos : svg.find('>', open);
@@ -297,9 +431,20 @@ bool VectorFinish(VectorPage* p, std::vector<uint8_t>& bytes, std::string& error
       ok = false;
       error = "the SVG writer gave no page";
     } else {
-      svg.insert(end, texts);
-      if (!p->title.empty()) svg.insert(openEnd + 1, "\n<title>" + XmlEscaped(p->title) + "</title>");
-      bytes.assign(svg.begin(), svg.end());
+      std::string out;
+      out.reserve(svg.size() + 200 * p->texts.size() + 256);
+      out.append(svg.substr(0, openEnd + 1));
+      if (!p->title.empty()) out.append("\n<title>").append(XmlEscaped(p->title)).append("</title>");
+      out.append(svg.substr(openEnd + 1, end - openEnd - 1));
+      for (const SvgText& t : p->texts) {
+        out.append("<text x=\"").append(Number(t.x)).append("\" y=\"").append(Number(t.y + t.height * 0.8));
+        out.append("\" font-family=\"monospace\" font-size=\"").append(Number(t.height));
+        out.append("\" textLength=\"").append(Number(t.width));
+        out.append("\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\" fill=\"#000\" fill-opacity=\"0\">");
+        out.append(XmlEscaped(t.text)).append("</text>\n");
+      }
+      out.append(svg.substr(end));
+      bytes.assign(out.begin(), out.end());
     }
   } else if (ok) {
     bytes.swap(p->bytes);

@@ -48,5 +48,18 @@ void VectorFillRow(VectorPage* page, double x, double y, double width, VectorRgb
 void VectorInvisibleText(VectorPage* page, double x, double y, double width, double height,
                          std::string_view text);
 
+// A group: primitives drawn once and placed many times (a symbol's
+// outline, a letter). The SVG writes it once and places it by reference;
+// the PDF spells it out where it is placed (cairo's PDF writer slows down
+// with every form it places). The group is a page of its own for the
+// primitives above (its invisible text is dropped), in units about its own
+// (0, 0), of one colour.
+VectorPage* VectorOpenGroup(VectorPage* page);
+// Ends the group (freeing it) and gives its number on the page, or -1 for
+// a group that drew nothing.
+int VectorCloseGroup(VectorPage* group);
+// The group drawn with its (0, 0) at (x, y) of the page.
+void VectorPlaceGroup(VectorPage* page, int group, double x, double y);
+
 // Completes the page into `bytes` and frees it. False with `error`.
 bool VectorFinish(VectorPage* page, std::vector<uint8_t>& bytes, std::string& error);
