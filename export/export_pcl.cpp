@@ -7,9 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "editor/model/contracts.h"
 #include "editor/model/schematic_table.h"
-#include "editor/printing/print_job.h"
+#include "editor/printing/print_commands.h"
 #include "editor/printing/printer.h"
 #include "editor/printing/symbol_raster.h"
 #include "export/export_internal.h"
@@ -22,32 +21,19 @@ namespace {
 
 constexpr size_t kLargestCapture = size_t(64) << 20;
 
-// The job of PrintJob("KIRV") in editor/printing, without its screen: the
-// same commands in the same order (the export tests hold the two to the
-// same bytes). False with `problem` and `line` when an element could not
-// be printed (a symbol's raster), or with `line` 0 when the channel failed.
+// The job of PrintJob("KIRV") without its screen: the print job's own
+// commands, in its order, from editor/printing. False with `problem` and
+// `line` when an element could not be printed (a symbol's raster), or with
+// `line` 0 when the channel failed.
 bool SendDrawingJob(std::string& problem, int& line) {
   line = 0;
   if (schematic.count <= 0) return true;   // Print sends nothing for an empty drawing
-  ClearPrinterFailure();
-  ResetPrinter();
-  SetLandscape();
-  SendPrinterCommand("*t300R");
-  SendPrinterCommand(kSoftFontSymbolSet);
-  SendPrinterCommand(kSoftFontPitchAndHeight);
-  SendPrinterCommand("(" + std::to_string(kSoftFontId) + "X");
+  SendJobOpening();
   bool ok = !PrinterFailed();
   StartRasterJob();
-  for (int i = 1; ok && i <= schematic.count; ++i) {
-    if (!PrintElement(schematic.elements[i], problem)) {
-      line = i;
-      ok = false;
-    } else if (PrinterFailed()) {
-      ok = false;
-    }
-  }
+  if (ok) ok = SendDrawingElements(DrawingSteps(), problem, line);
   EndRasterJob();
-  if (ok) ResetPrinter();   // "Eject ?" Yes
+  if (ok) SendJobEject();   // "Eject ?" Yes
   return ok;
 }
 

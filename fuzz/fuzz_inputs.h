@@ -25,7 +25,7 @@
 #include "editor/model/schematic_file.h"
 #include "editor/model/symbol_file.h"
 #include "editor/model/symbol_library.h"
-#include "editor/printing/print_job.h"
+#include "editor/printing/print_commands.h"
 #include "editor/printing/printer.h"
 #include "editor/printing/symbol_raster.h"
 #include "editor/render/outline.h"

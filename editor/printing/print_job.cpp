@@ -1,7 +1,5 @@
-// The print job. A screen pixel is 3 dots and the drawing moves 210 pixels
-// right and 110 down, so the screen's (0, 0) lands at dot (630, 330)
-// (editor/model/contracts.h); texts and lines add their own small
-// corrections, symbols theirs in the raster.
+// The print job: its screen, its dialogs and the catalogue; the commands for
+// a drawing are print_commands'.
 #include "editor/printing/print_job.h"
 
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "editor/model/records.h"
 #include "editor/model/schematic_table.h"
 #include "editor/model/symbol_library.h"
+#include "editor/printing/print_commands.h"
 #include "editor/printing/printer.h"
 #include "editor/printing/symbol_raster.h"
 #include "editor/ui/dialogs.h"
@@ -24,10 +23,6 @@ namespace {
 constexpr int kCataloguePage = 108;   // 12 cells across, 9 rows
 
 int16_t S16(int v) { return static_cast<int16_t>(v); }
-
-// The dot on the page of a screen pixel.
-int PageX(int x) { return kDotsPerPixel * (x + kPageShiftX); }
-int PageY(int y) { return kDotsPerPixel * (y + kPageShiftY); }
 
 void DrawPrintProgressBox() {
   DrawProgressBox(180, 109);
@@ -47,20 +42,20 @@ std::string WriteProblem() {
   return "Cannot write to the printer: " + std::string(std::strerror(printerDevice.errorCode));
 }
 
+// The progress bar before each element; Esc stops after one.
+void ShowProgress(void*, int element, int count) { FillProgressBar(element, count); }
+bool NoEscape(void* context) {
+  uint8_t& lastKey = *static_cast<uint8_t*>(context);
+  TakeKey(lastKey);
+  return lastKey != 27;
+}
+
 bool PrintDrawing(std::string& problem) {
-  int16_t i = 1;
   uint8_t lastKey = 0;
-  do {
-    FillProgressBar(i, schematic.count);
-    if (!PrintElement(schematic.elements[i], problem)) return false;
-    if (PrinterFailed()) {
-      problem = WriteProblem();
-      return false;
-    }
-    ++i;
-    TakeKey(lastKey);
-  } while (lastKey != 27 && i <= schematic.count);
-  return true;
+  int failedElement = 0;
+  if (SendDrawingElements({&lastKey, ShowProgress, NoEscape}, problem, failedElement)) return true;
+  if (failedElement == 0) problem = WriteProblem();
+  return false;
 }
 
 bool PrintCatalogue(std::string& problem) {
@@ -104,39 +99,6 @@ bool PrintCatalogue(std::string& problem) {
 
 }  // namespace
 
-void PrintTextElement(const Element& e) {
-  const ElementFields f = DecodeElement(e);
-  int cornerX, cornerY;
-  TextCorner(f, cornerX, cornerY);
-  // A text read from a file cannot carry printer commands: control bytes
-  // print as spaces.
-  std::string text(f.text.View());
-  for (char& c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u < 32 || u == 127) c = ' ';
-  }
-  PrintTextAt(S16(PageX(cornerX) - kTextCursorLeft), S16(PageY(cornerY) + kTextCursorDown), text);
-}
-
-void PrintLineElement(const Element& e) {
-  const ElementFields f = DecodeElement(e);
-  int16_t px = S16(PageX(f.x) - 3), py = S16(PageY(f.y) + 1), d = S16(kDotsPerPixel * f.length - 1);
-  if (f.direction == 'H') PrintFrame(px, py, S16(px + d), py, 3);
-  else PrintFrame(px, py, px, S16(py + d), 3);
-}
-
-bool PrintElement(const Element& e, std::string& problem) {
-  const ElementFields f = DecodeElement(e);
-  switch (f.kind) {
-    case ElementKindValue::Erased: return true;
-    case ElementKindValue::Text: PrintTextElement(e); return true;
-    case ElementKindValue::Line: PrintLineElement(e); return true;
-    case ElementKindValue::Symbol: break;
-  }
-  return PrintSymbolRaster(S16(f.x + kPageShiftX), S16(f.y + kPageShiftY), f.symbolName.View(), f.orientation,
-                           problem);
-}
-
 void PrintJob(std::string_view printMode) {
   bool drawing = UpperCase(Text(printMode)).View() == "KIRV";
   int16_t total = drawing ? schematic.count : symbolIndex.count;
@@ -157,13 +119,7 @@ void PrintJob(std::string_view printMode) {
   GetImage(190, 180, 450, 290, saved);
   DrawPrintProgressBox();
 
-  ClearPrinterFailure();
-  ResetPrinter();
-  SetLandscape();
-  SendPrinterCommand("*t300R");
-  SendPrinterCommand(kSoftFontSymbolSet);
-  SendPrinterCommand(kSoftFontPitchAndHeight);
-  SendPrinterCommand("(" + std::to_string(kSoftFontId) + "X");
+  SendJobOpening();
   SetFillColour(9);
 
   std::string problem;
@@ -180,7 +136,7 @@ void PrintJob(std::string_view printMode) {
   PutImage(190, 180, saved, PutMode::Copy);
   saved = Picture();
   if (ok && PrinterReady() && ConfirmBox("Eject ?")) {
-    ResetPrinter();
+    SendJobEject();
     if (!FlushPrinter()) {
       ok = false;
       problem = WriteProblem();
