@@ -8,7 +8,12 @@ PREFIX   ?= $(HOME)/.local
 
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all deps configure run test bench clean install uninstall package
+WEB_BUILD ?= build-web
+PORT     ?= 8640
+# Debian's emcc finds its node modules there.
+EMSCRIPTEN_ENV := NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
+
+.PHONY: all deps configure run test bench clean install uninstall package web web-serve
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -42,6 +47,19 @@ uninstall:
 package: configure
 	cmake --build $(BUILD) -j $(JOBS) --target installable
 	cd $(BUILD) && cpack -G DEB
+
+# The editor in a browser tab, in $(WEB_BUILD)/: the desktop build makes the
+# data files (the printer rasters by SYMRAST, the soft font), Emscripten
+# the program. web-serve serves it on http://127.0.0.1:$(PORT)/.
+web: configure
+	cmake --build $(BUILD) -j $(JOBS) --target dist_rasters soft_font
+	@command -v emcmake >/dev/null || { echo "make web needs Emscripten (Debian package emscripten)"; exit 1; }
+	@test -f $(WEB_BUILD)/CMakeCache.txt || $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) $(GENERATOR) \
+	  -DCMAKE_BUILD_TYPE=Release -DKIRV_HOST_DIST=$(abspath $(BUILD))/dist -DKIRV_WERROR=$(WERROR)
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-serve: web
+	node web/serve.mjs $(WEB_BUILD) $(PORT)
 
 clean:
 	rm -rf $(BUILD)

@@ -12,7 +12,11 @@
 
 #include "platform/display/backend.h"
 #include "platform/display/headless/headless.h"
-#ifndef KIRV_WITHOUT_WINDOW
+#if defined(KIRV_WEB)
+#include <sys/stat.h>
+
+#include "platform/display/web/web.h"
+#elif !defined(KIRV_WITHOUT_WINDOW)
 #include "platform/display/sdl/sdl.h"
 #endif
 #include "platform/printer/printer_port.h"
@@ -22,7 +26,11 @@ namespace {
 
 // A batch tool's copy of these files is built without the window
 // (KIRV_WITHOUT_WINDOW), so it never loads the window system's libraries.
-#ifndef KIRV_WITHOUT_WINDOW
+// In the browser (KIRV_WEB) the page is the window.
+#if defined(KIRV_WEB)
+const DisplayBackend* const kBackends[] = {&kWebBackend, &kHeadlessBackend};
+const DisplayBackend& kWindowBackend = kWebBackend;
+#elif !defined(KIRV_WITHOUT_WINDOW)
 const DisplayBackend* const kBackends[] = {&kSdlBackend, &kHeadlessBackend};
 const DisplayBackend& kWindowBackend = kSdlBackend;
 #else
@@ -47,6 +55,9 @@ void PlatformStart(const char* defaultDisplay) {
   const char* setting = std::getenv("KIRV_DISPLAY");
   const char* name = Set(setting) ? setting : defaultDisplay;
   const DisplayBackend* backend = FindBackend(name);
+#if defined(KIRV_WEB)
+  if (!backend && std::strcmp(name, "sdl") == 0) backend = &kWindowBackend;
+#endif
   if (!backend) {
     std::fprintf(stderr, "KIRV_DISPLAY: unknown display \"%s\" (sdl or headless)\n", name);
     std::exit(2);
@@ -57,6 +68,9 @@ void PlatformStart(const char* defaultDisplay) {
   if (Set(std::getenv("KIRV_SCRIPT")) && (!Set(setting) || backend == &kHeadlessBackend))
     kHeadlessBackend.start();
   chosenDisplay = backend->name;
+#if defined(KIRV_WEB)
+  umask(022);   // Emscripten's file system starts with every permission masked
+#endif
   NoteDisplayNamed(Set(setting));
   SetProgramEnd(EndProgram);
   UseBackend(*backend);

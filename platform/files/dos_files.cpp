@@ -363,5 +363,6 @@ int DosMakeDirectory(const std::string& dosPath) {
   if (slash != std::string::npos &&
       stat(host.substr(0, slash == 0 ? 1 : slash).c_str(), &parent) == 0 && (parent.st_mode & 0222) == 0)
     return EACCES;
-  return mkdir(host.c_str(), 0777) == 0 ? 0 : errno;
+  if (mkdir(host.c_str(), 0777) != 0) return errno;
+  return StoreHostChange(host, HostChange::DirectoryMade);
 }

@@ -13,6 +13,25 @@
 #include "platform/files/dos_files.h"
 #include "platform/files/dos_files_internal.h"
 
+#ifdef KIRV_WEB
+extern "C" int kirv_web_store(const char* hostPath, int change);   // web/kirv_library.js
+#endif
+
+int StoreHostChange(const std::string& hostPath, HostChange change) {
+#ifdef KIRV_WEB
+  switch (kirv_web_store(hostPath.c_str(), static_cast<int>(change))) {
+    case 0: return 0;
+    case 1: return ENOSPC;
+    case 2: return EROFS;
+    default: return EIO;
+  }
+#else
+  (void)hostPath;
+  (void)change;
+  return 0;
+#endif
+}
+
 static int WriteAll(int fd, const std::vector<uint8_t>& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -93,7 +112,7 @@ int DosWriteFile(const std::string& dosPath, const std::vector<uint8_t>& bytes) 
   if (fd < 0) return errno;
   int e = WriteAll(fd, bytes);
   if (close(fd) != 0 && e == 0) e = errno;
-  return e;
+  return e == 0 ? StoreHostChange(host, HostChange::Written) : e;
 }
 
 // The temporary file of a save: this prefix and mkostemp's six letters and digits.
@@ -164,7 +183,7 @@ int DosWriteFileAtomic(const std::string& dosPath, const std::vector<uint8_t>& b
     close(dfd);
   }
   RemoveStaleSaveTemporaries(dir);
-  return 0;
+  return StoreHostChange(host, HostChange::Written);
 }
 
 int DosDeleteFile(const std::string& dosPath) {
@@ -174,7 +193,8 @@ int DosDeleteFile(const std::string& dosPath) {
   if (lstat(host.c_str(), &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
   if (!S_ISLNK(st.st_mode) && HostIsReadOnly(host, st)) return EACCES;
-  return unlink(host.c_str()) == 0 ? 0 : errno;
+  if (unlink(host.c_str()) != 0) return errno;
+  return StoreHostChange(host, HostChange::Removed);
 }
 
 int DosCopyFile(const std::string& fromDos, const std::string& toDos) {
@@ -196,7 +216,7 @@ int DosCopyFile(const std::string& fromDos, const std::string& toDos) {
   int e = WriteAll(fd, bytes);
   if (e == 0 && fchmod(fd, mode & ~mask) != 0) e = errno;
   if (close(fd) != 0 && e == 0) e = errno;
-  return e;
+  return e == 0 ? StoreHostChange(host, HostChange::Written) : e;
 }
 
 int64_t DosFileSizeReadWrite(const std::string& dosPath) {

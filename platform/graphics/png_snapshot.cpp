@@ -1,4 +1,30 @@
-// Screen snapshots as 8-bit RGB PNG files (libpng).
+// Screen snapshots as 8-bit RGB PNG files (libpng). The browser's build
+// (KIRV_WEB) has no libpng: it writes no snapshots.
+#include "platform/graphics/graphics.h"
+
+#ifdef KIRV_WEB
+
+namespace {
+constexpr char kNoPng[] = "no PNG files are written in the browser";
+}
+
+bool WriteRgbPng(const std::string&, const uint8_t*, int, int, std::string& error) {
+  error = kNoPng;
+  return false;
+}
+bool WriteScreenPng(const std::string&, std::string& error) {
+  error = kNoPng;
+  return false;
+}
+bool EncodeFramebufferPng(int, int, int, int, int, const uint8_t[16][3], std::vector<uint8_t>& png,
+                          std::string& error) {
+  png.clear();
+  error = kNoPng;
+  return false;
+}
+
+#else
+
 #include <png.h>
 #include <zlib.h>
 
@@ -8,8 +34,6 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-#include "platform/graphics/graphics.h"
 
 bool WriteRgbPng(const std::string& path, const uint8_t* rgb, int width, int height,
                  std::string& error) {
@@ -120,3 +144,5 @@ bool EncodeFramebufferPng(int x, int y, int width, int height, int scale, const 
   png_destroy_write_struct(&png, &info);
   return true;
 }
+
+#endif  // KIRV_WEB

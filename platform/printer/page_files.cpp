@@ -11,13 +11,18 @@
 // out smaller than deflate alone and takes a fraction of its time. The PDF
 // is our own few objects: cairo deflates images at its fixed default level,
 // several times slower, and cannot take a page coded once and kept.
+//
+// The browser's build (KIRV_WEB) has neither libpng nor zlib: it writes no
+// PNG pages, and its PDF images are run-length coded alone.
 #include "platform/printer/page_files.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef KIRV_WEB
+#include <png.h>
 #include <zlib.h>
+#endif
 
 #include <cerrno>
 #include <climits>
@@ -104,6 +109,7 @@ bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std
 
 // ---- PNG ---------------------------------------------------------------------------
 
+#ifndef KIRV_WEB
 struct PngOutput {
   std::vector<uint8_t>* bytes;
   char message[128];
@@ -155,6 +161,13 @@ bool EncodePng(const PclPage& page, std::vector<uint8_t>& bytes, std::string& er
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
   return ok;
 }
+#else
+bool EncodePng(const PclPage&, std::vector<uint8_t>& bytes, std::string& error) {
+  bytes.clear();
+  error = "PNG pages are not written in the browser";
+  return false;
+}
+#endif
 
 // A page pattern has at most one conversion, %d with an optional 0 flag and
 // width; "%%" is a percent sign. Returns false for anything else.
@@ -256,6 +269,9 @@ void RunLengthCode(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
   out.push_back(128);
 }
 
+bool pdfImagesDeflated = true;
+
+#ifndef KIRV_WEB
 bool Deflate(const std::vector<uint8_t>& in, int level, std::vector<uint8_t>& out) {
   out.resize(compressBound(static_cast<uLong>(in.size())));
   uLongf length = static_cast<uLongf>(out.size());
@@ -263,22 +279,32 @@ bool Deflate(const std::vector<uint8_t>& in, int level, std::vector<uint8_t>& ou
   out.resize(length);
   return true;
 }
+#endif
 
 // The page's image stream (rows of the page's bits, 1 = black).
 bool EncodePdfImage(const PclPage& page, std::vector<uint8_t>& stream, std::string& error) {
   std::vector<uint8_t> coded;
   coded.reserve(page.bits.size() / 4);
   RunLengthCode(page.bits, coded);
-  if (!Deflate(coded, 1, stream)) {
-    error = "out of memory";
-    return false;
+#ifndef KIRV_WEB
+  if (pdfImagesDeflated) {
+    if (!Deflate(coded, 1, stream)) {
+      error = "out of memory";
+      return false;
+    }
+    return true;
   }
+#else
+  (void)error;
+#endif
+  stream = std::move(coded);
   return true;
 }
 
 struct PdfPage {
   int width = 0, height = 0;          // dots
   std::vector<uint8_t> image;          // empty: a blank page
+  bool deflated = true;                // the image's filters
 };
 
 std::string Points(int dots) {
@@ -316,7 +342,9 @@ std::vector<uint8_t> PdfBytes(const std::vector<const PdfPage*>& pages) {
     object("<< /Length " + std::to_string(draw.size()) + " >>\nstream\n" + draw + "endstream\nendobj\n");
     object("<< /Type /XObject /Subtype /Image /ImageMask true /Width " + std::to_string(p.width) + " /Height " +
            std::to_string(p.height) + " /BitsPerComponent 1 /Decode [ 1 0 ] /Interpolate false" +
-           (p.image.empty() ? std::string() : " /Filter [ /FlateDecode /RunLengthDecode ]") + " /Length " +
+           (p.image.empty() ? std::string()
+            : p.deflated ? " /Filter [ /FlateDecode /RunLengthDecode ]"
+                         : " /Filter /RunLengthDecode") + " /Length " +
            std::to_string(p.image.size()) + " >>\nstream\n");
     out.insert(out.end(), p.image.begin(), p.image.end());
     Append(out, "\nendstream\nendobj\n");
@@ -346,10 +374,17 @@ bool WritePdf(const std::string& target, const std::vector<const PdfPage*>& page
 bool EncodePage(PageFileKind kind, const PclPage& page, PdfPage& encoded, std::string& error) {
   encoded.width = page.width;
   encoded.height = page.height;
+#ifndef KIRV_WEB
+  encoded.deflated = pdfImagesDeflated;
+#else
+  encoded.deflated = false;
+#endif
   return kind == PageFileKind::Png ? EncodePng(page, encoded.image, error) : EncodePdfImage(page, encoded.image, error);
 }
 
 }  // namespace
+
+void SetPdfImagesDeflated(bool deflated) { pdfImagesDeflated = deflated; }
 
 // ---- Page files (pclrender) ------------------------------------------------------
 
@@ -599,6 +634,16 @@ bool PageSessionChanged(const PageSession* s) {
 }
 
 bool PageSessionWrite(PageSession* s, std::string& error) { return WriteSession(*s, error); }
+
+void PageSessionStartAfresh(PageSession* s) {
+  if (PageSessionChanged(s)) return;
+  s->pages.clear();
+  s->pageOnDisk.clear();
+  s->haveOpen = false;
+  s->openBits.clear();
+  s->openPage = PdfPage();
+  s->openOnDisk = false;
+}
 
 bool PageSessionClose(PageSession* s, std::string& error) {
   std::string ignored;

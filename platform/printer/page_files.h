@@ -13,6 +13,11 @@
 
 enum class PageFileKind { Png, Pdf };
 
+// Whether a PDF's page images are deflated after their run-length code
+// (the default). The browser's build has no zlib and never deflates: the
+// run-length code alone (/RunLengthDecode) is a PDF as good, only larger.
+void SetPdfImagesDeflated(bool deflated);
+
 // Png: page n goes to the pattern with its one %d conversion (%02d and the
 // like) replaced by n (1, 2, ...), or with "-NN" put before the extension
 // when the pattern has none; the pattern is checked now. Pdf: all pages go
@@ -58,5 +63,10 @@ bool PageSessionChanged(const PageSession* session);
 // The files as the session stands; false with `error` ("cannot write NAME:
 // reason", or a stream that asked for more drawing than it paid for).
 bool PageSessionWrite(PageSession* session, std::string& error);
+// From now on the files show only the pages printed after this call (the
+// browser offers each job's pages as a PDF of their own); the
+// interpreter's state, fonts included, stays. Does nothing while the files
+// do not show every page yet.
+void PageSessionStartAfresh(PageSession* session);
 // Ends the stream (a page with marks is ejected), writes what changed, and frees.
 bool PageSessionClose(PageSession* session, std::string& error);

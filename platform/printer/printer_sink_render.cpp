@@ -10,6 +10,10 @@
 // the editor sends as it quits, or a reset that ejects a page already
 // shown, writes nothing. The opening creates the PDF file afresh, as a
 // capture file is.
+//
+// In the browser (KIRV_WEB) each job that printed pages is a PDF of its own:
+// the page offers it for download, and the session starts afresh after it
+// (the interpreter's state, fonts included, kept).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,6 +35,10 @@ struct RenderSinkState {
   size_t sent = 0;                  // bytes since the opening
 };
 static RenderSinkState renderSink;
+
+#ifdef KIRV_WEB
+extern "C" void kirv_web_print_ready(const char* hostPath);   // web/kirv_library.js
+#endif
 
 static std::string InStartDirectory(const std::string& target) {
   if (target.empty() || target[0] == '/') return target;
@@ -93,7 +101,15 @@ static uint8_t RenderStatus() { return 0x90; }
 static PrinterJobEnd RenderEndJob(std::string& detail) {
   if (renderSink.sent == 0 || !PageSessionChanged(renderSink.pages)) return PrinterJobEnd::Done;
   std::string error;
-  if (PageSessionWrite(renderSink.pages, error)) return PrinterJobEnd::Done;
+  if (PageSessionWrite(renderSink.pages, error)) {
+#ifdef KIRV_WEB
+    if (renderSink.kind == PageFileKind::Pdf) {
+      kirv_web_print_ready(renderSink.target.c_str());
+      PageSessionStartAfresh(renderSink.pages);
+    }
+#endif
+    return PrinterJobEnd::Done;
+  }
   std::fprintf(stderr, "printer: %s\n", error.c_str());
   size_t colon = error.rfind(": ");
   detail = colon == std::string::npos ? error : error.substr(colon + 2);

@@ -50,6 +50,7 @@ static void RestoreTerminal() {
   }
 }
 
+#ifndef KIRV_WEB
 static void RestoreOnSignal(int sig) {
   if (screen.keyboardRaw) tcsetattr(STDIN_FILENO, TCSANOW, &screen.savedTermios);
   screen.keyboardRaw = false;
@@ -58,6 +59,7 @@ static void RestoreOnSignal(int sig) {
 }
 
 static void RestoreAtExit() { RestoreTerminal(); }
+#endif
 
 void TextScreenInit() {
   if (screen.initialised) return;
@@ -76,6 +78,7 @@ void TextScreenInit() {
   }
   screen.kind = isatty(STDOUT_FILENO) ? TextScreenKind::Terminal : TextScreenKind::Lines;
   screen.initialised = true;
+#ifndef KIRV_WEB   // a browser's standard input is no keyboard
   if (!screen.displayKeys && isatty(STDIN_FILENO) &&
       tcgetattr(STDIN_FILENO, &screen.savedTermios) == 0) {
     termios raw = screen.savedTermios;
@@ -93,6 +96,7 @@ void TextScreenInit() {
       }
     }
   }
+#endif
 }
 
 void TextScreenRestore() { RestoreTerminal(); }

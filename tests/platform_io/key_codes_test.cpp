@@ -11,6 +11,7 @@
 
 #include "platform/display/sdl/sdl.h"
 #include "platform/display/headless/script.h"
+#include "platform/input/key_codes.h"
 #include "tests/support/paths.h"
 
 namespace {
@@ -220,6 +221,51 @@ TEST(KeyCodes, TheReadmeListsEveryRefusedCombination) {
       KeyStroke k;
       EXPECT_TRUE(ParseKeyName(std::string(m.prefix) + named, k)) << m.prefix << named;
     }
+}
+
+// ---- The browser and the window agree -----------------------------------------------
+
+// Every key the PC has, by the browser's name for it, with every set of
+// modifiers and lock states: the same keystroke as the window's key press.
+TEST(KeyCodes, BrowserAndWindowGiveTheSameKeystrokes) {
+  struct BrowserKey { std::string code; int scancode; };
+  std::vector<BrowserKey> keys = {
+      {"Escape", SDL_SCANCODE_ESCAPE}, {"Enter", SDL_SCANCODE_RETURN}, {"Backspace", SDL_SCANCODE_BACKSPACE},
+      {"Tab", SDL_SCANCODE_TAB}, {"Space", SDL_SCANCODE_SPACE}, {"ArrowUp", SDL_SCANCODE_UP},
+      {"ArrowDown", SDL_SCANCODE_DOWN}, {"ArrowLeft", SDL_SCANCODE_LEFT}, {"ArrowRight", SDL_SCANCODE_RIGHT},
+      {"Home", SDL_SCANCODE_HOME}, {"End", SDL_SCANCODE_END}, {"PageUp", SDL_SCANCODE_PAGEUP},
+      {"PageDown", SDL_SCANCODE_PAGEDOWN}, {"Insert", SDL_SCANCODE_INSERT}, {"Delete", SDL_SCANCODE_DELETE},
+      {"Minus", SDL_SCANCODE_MINUS}, {"Equal", SDL_SCANCODE_EQUALS}, {"BracketLeft", SDL_SCANCODE_LEFTBRACKET},
+      {"BracketRight", SDL_SCANCODE_RIGHTBRACKET}, {"Backslash", SDL_SCANCODE_BACKSLASH},
+      {"Semicolon", SDL_SCANCODE_SEMICOLON}, {"Quote", SDL_SCANCODE_APOSTROPHE},
+      {"Backquote", SDL_SCANCODE_GRAVE}, {"Comma", SDL_SCANCODE_COMMA}, {"Period", SDL_SCANCODE_PERIOD},
+      {"Slash", SDL_SCANCODE_SLASH}, {"Digit0", SDL_SCANCODE_0}, {"Numpad0", SDL_SCANCODE_KP_0},
+      {"NumpadDecimal", SDL_SCANCODE_KP_PERIOD}, {"NumpadDivide", SDL_SCANCODE_KP_DIVIDE},
+      {"NumpadMultiply", SDL_SCANCODE_KP_MULTIPLY}, {"NumpadSubtract", SDL_SCANCODE_KP_MINUS},
+      {"NumpadAdd", SDL_SCANCODE_KP_PLUS}, {"NumpadEnter", SDL_SCANCODE_KP_ENTER},
+  };
+  for (int i = 0; i < 26; ++i) keys.push_back({std::string("Key") + char('A' + i), SDL_SCANCODE_A + i});
+  for (int i = 0; i < 9; ++i) keys.push_back({std::string("Digit") + char('1' + i), SDL_SCANCODE_1 + i});
+  for (int i = 0; i < 9; ++i) keys.push_back({std::string("Numpad") + char('1' + i), SDL_SCANCODE_KP_1 + i});
+  for (int i = 0; i < 12; ++i) keys.push_back({"F" + std::to_string(i + 1), SDL_SCANCODE_F1 + i});
+  for (const BrowserKey& key : keys)
+    for (int m = 0; m < 32; ++m) {
+      int sdl = ((m & kKeyShift) ? KMOD_LSHIFT : 0) | ((m & kKeyCtrl) ? KMOD_LCTRL : 0) |
+                ((m & kKeyAlt) ? KMOD_LALT : 0) | ((m & kKeyCapsLock) ? KMOD_CAPS : 0) |
+                ((m & kKeyNumLock) ? KMOD_NUM : 0);
+      SCOPED_TRACE(key.code + " modifiers " + std::to_string(m));
+      KeyStroke browser, window;
+      bool pressed = StrokeForPhysicalKey(PhysicalKeyOfCode(key.code), m, browser);
+      ASSERT_EQ(pressed, StrokeForSdlKey(key.scancode, sdl, window));
+      if (!pressed) continue;
+      EXPECT_EQ(browser.character, window.character);
+      EXPECT_EQ(browser.scanCode, window.scanCode);
+    }
+  // The modifiers and the locks alone, and keys the PC has not, give none.
+  KeyStroke k;
+  for (const char* code : {"ShiftLeft", "ControlRight", "AltLeft", "CapsLock", "NumLock", "MetaLeft",
+                           "F13", "F0", "Key", "KeyAB", "Digit", "PrintScreen", ""})
+    EXPECT_FALSE(StrokeForPhysicalKey(PhysicalKeyOfCode(code), 0, k)) << code;
 }
 
 }  // namespace

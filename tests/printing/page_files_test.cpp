@@ -67,18 +67,25 @@ std::vector<std::vector<uint8_t>> PdfImages(const std::string& pdf) {
     const size_t length = pdf.find("/Length ", at) + 8;
     const size_t start = pdf.find("stream\n", at) + 7;
     const std::string data = pdf.substr(start, std::stoul(pdf.substr(length)));
-    images.push_back(data.empty() ? std::vector<uint8_t>() : RunLengthDecode(Inflate(data)));
+    const bool deflated = pdf.substr(at, start - at).find("/FlateDecode") != std::string::npos;
+    images.push_back(data.empty() ? std::vector<uint8_t>()
+                     : deflated   ? RunLengthDecode(Inflate(data))
+                                  : RunLengthDecode(std::vector<uint8_t>(data.begin(), data.end())));
   }
   return images;
 }
 
+struct MarkedPage { const char* what; std::string marks; };
+const std::string kReset = "\x1b" "E\x1b&l1O";
+const MarkedPage kPages[] = {
+    {"one bar", Bar(300, 400, 600, 30)},
+    {"bars that run across rows and past 128 bytes", Bar(0, 0, 3180, 2) + Bar(5, 10, 1100, 40) + Bar(2000, 900, 9, 700)},
+    {"noise", Noise(100, 100, 40, 300) + Bar(700, 1500, 2, 2)},
+};
+
 TEST_F(PageFilesTest, APdfPageImageIsThePageDotForDotAndAPngFileToo) {
-  const std::string reset = "\x1b" "E\x1b&l1O";
-  const struct { const char* what; std::string marks; } pages[] = {
-      {"one bar", Bar(300, 400, 600, 30)},
-      {"bars that run across rows and past 128 bytes", Bar(0, 0, 3180, 2) + Bar(5, 10, 1100, 40) + Bar(2000, 900, 9, 700)},
-      {"noise", Noise(100, 100, 40, 300) + Bar(700, 1500, 2, 2)},
-  };
+  const std::string& reset = kReset;
+  const auto& pages = kPages;
   std::string stream;
   for (const auto& p : pages) stream += reset + p.marks;
   stream += "\x1b" "E";
@@ -107,6 +114,58 @@ TEST_F(PageFilesTest, APdfPageImageIsThePageDotForDotAndAPngFileToo) {
     EXPECT_EQ(wrong, 0) << pages[i].what;
   }
   PclFree(kept);
+}
+
+// The browser's build has no zlib: its page images are run-length coded
+// alone, and decode to the page dot for dot all the same.
+TEST_F(PageFilesTest, APdfOfRunLengthCodeAloneIsThePageDotForDot) {
+  std::string stream;
+  for (const MarkedPage& p : kPages) stream += kReset + p.marks;
+  stream += "\x1b" "E";
+  PclRenderer* kept = PclOpen(8);
+  PclFeed(kept, reinterpret_cast<const uint8_t*>(stream.data()), stream.size());
+  std::string error;
+  ASSERT_TRUE(PclFinish(kept, error)) << error;
+  SetPdfImagesDeflated(false);
+  const bool written = RenderPclToPageFiles(PageFileKind::Pdf, Host("plain.pdf"),
+                                            reinterpret_cast<const uint8_t*>(stream.data()), stream.size(), error);
+  SetPdfImagesDeflated(true);
+  ASSERT_TRUE(written) << error;
+  const std::string pdf = ReadHost("plain.pdf");
+  EXPECT_EQ(pdf.find("/FlateDecode"), std::string::npos);
+  EXPECT_NE(pdf.find("/Filter /RunLengthDecode"), std::string::npos);
+  const std::vector<std::vector<uint8_t>> images = PdfImages(pdf);
+  ASSERT_EQ(images.size(), std::size(kPages));
+  for (size_t i = 0; i < images.size(); ++i) EXPECT_TRUE(images[i] == PclPages(kept)[i].bits) << kPages[i].what;
+  PclFree(kept);
+}
+
+// A session started afresh after a job's write shows only the later jobs'
+// pages, the interpreter's state kept: each of the browser's print jobs is
+// a PDF of its own.
+TEST_F(PageFilesTest, ASessionStartedAfreshShowsOnlyTheLaterPages) {
+  std::string error;
+  PageSession* s = PageSessionOpen(PageFileKind::Pdf, Host("jobs.pdf"), error);
+  ASSERT_NE(s, nullptr) << error;
+  auto job = [&](const std::string& bytes) {
+    PageSessionFeed(s, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ASSERT_TRUE(PageSessionWrite(s, error)) << error;
+    PageSessionStartAfresh(s);
+  };
+  job(kReset + kPages[0].marks + "\f" + kReset + kPages[1].marks + "\f");
+  EXPECT_EQ(PdfImages(ReadHost("jobs.pdf")).size(), 2u);
+  job(kReset + kPages[2].marks + "\f");
+  const std::vector<std::vector<uint8_t>> images = PdfImages(ReadHost("jobs.pdf"));
+  ASSERT_EQ(images.size(), 1u);
+  PclRenderer* alone = PclOpen(8);
+  const std::string third = kReset + kPages[2].marks + "\f";
+  PclFeed(alone, reinterpret_cast<const uint8_t*>(third.data()), third.size());
+  ASSERT_TRUE(PclFinish(alone, error)) << error;
+  ASSERT_EQ(PclPages(alone).size(), 1u);
+  EXPECT_TRUE(images[0] == PclPages(alone)[0].bits);
+  PclFree(alone);
+  EXPECT_TRUE(PageSessionClose(s, error)) << error;
+  EXPECT_EQ(PdfImages(ReadHost("jobs.pdf")).size(), 1u);   // nothing new at the end
 }
 
 TEST_F(PageFilesTest, APdfWithoutPagesHasOneBlankPage) {

@@ -150,6 +150,17 @@ checks.drawing = async ({ page, url }) => {
   await page.waitForFunction(() => Number(document.querySelector('canvas#screen')?.dataset.frames ?? 0) > 0, null,
     { timeout: 30000 });
   await playAndCompare(page, back, refBack, 'reload and Load');
+
+  // A closed tab: a new one still has the drawing on C:.
+  const url2 = page.url();
+  const context = page.context();
+  await page.close();
+  const tab = await context.newPage();
+  await kw.openEditor(tab, url2.replace(/\?.*/, ''));
+  const listed = await tab.waitForFunction(() => [...(document.querySelector('select#drawings')?.options ?? [])]
+    .some((o) => /webtest\.krv/i.test(o.textContent + ' ' + o.value)), null, { timeout: 10000 * slow }).catch(() => null);
+  expect(listed, 'after the tab was closed, a new tab does not list WEBTEST.krv in #drawings');
+  if (listed) note('a new tab still lists WEBTEST.krv');
 };
 
 // Print gives a one-page PDF, offered by the page, whose page is the one the
@@ -222,6 +233,16 @@ checks.bad_upload = async ({ page, url }) => {
   await page.setInputFiles('input#upload', { name: 'BAD.KRV', mimeType: 'application/octet-stream', buffer: bytes });
   await page.waitForTimeout(1000 * slow);
   await playAndCompare(page, script, ref, 'bad upload', { 'refused.png': [x0 + 2, 184, x0 + width - 2, 246] });
+};
+
+// Keys reach the program as on the desktop: a text typed with Shift, digits
+// and signs, Backspace, and Esc, which closes the prompt without a label.
+checks.keys = async ({ page, url }) => {
+  const script = start + S.text + 'type Ab9-+x\nkey Backspace\nwait 1500\nsnap typed.png\nkey Esc\nwait 1000\n' +
+    rest + 'snap escaped.png\n';
+  const ref = await reference(script);
+  await kw.openEditor(page, url);
+  await playAndCompare(page, script, ref, 'keys');
 };
 
 // A page opened from file:// says that it must be served.
