@@ -1,6 +1,8 @@
 // Writing and reading the printer raster file.
 #include "editor/model/raster_file.h"
 
+#include <charconv>
+#include <cstring>
 #include <string>
 
 #include "editor/model/contracts.h"
@@ -34,14 +36,21 @@ std::vector<uint8_t> RasterFileBytes(const RasterGeometry& g, int (*dot)(int x, 
   return bytes;
 }
 
+// The file's line count L, or refused when it does not fit (see the header).
+static ReadStatus RasterFileLines(const std::vector<uint8_t>& bytes, std::string_view fileName, int B, int& L) {
+  const int64_t size = static_cast<int64_t>(bytes.size());
+  if (B < 1 || B > kRasterMaxBytesPerLine || size % (B + 2) != 0 || size / (B + 2) > kRasterMaxLines)
+    return Refused("The raster file " + std::string(fileName) + " does not fit the symbol.", "");
+  L = static_cast<int>(size / (B + 2));
+  return {};
+}
+
 ReadStatus ReadRasterFile(const std::vector<uint8_t>& bytes, std::string_view fileName, int halfHeight, int top,
                           RasterMatrix& matrix, int& lines) {
   lines = 0;
   const int B = RasterBytesPerLine(halfHeight);
-  const int64_t size = static_cast<int64_t>(bytes.size());
-  if (B < 1 || B > kRasterMaxBytesPerLine || size % (B + 2) != 0 || size / (B + 2) > kRasterMaxLines)
-    return Refused("The raster file " + std::string(fileName) + " does not fit the symbol.", "");
-  const int L = static_cast<int>(size / (B + 2));
+  int L = 0;
+  if (ReadStatus fits = RasterFileLines(bytes, fileName, B, L); !fits.ok) return fits;
   for (int line = 1; line <= L; ++line) {
     const uint8_t* data = bytes.data() + static_cast<size_t>(line - 1) * (B + 2);
     for (int b = 1; b <= B; ++b) {
@@ -50,5 +59,130 @@ ReadStatus ReadRasterFile(const std::vector<uint8_t>& bytes, std::string_view fi
     }
   }
   lines = L;
+  return {};
+}
+
+namespace {
+
+// A byte with its bits in the other order.
+struct ReversedBytes {
+  uint8_t of[256];
+  constexpr ReversedBytes() : of() {
+    for (int v = 0; v < 256; ++v) {
+      int r = 0;
+      for (int i = 0; i < 8; ++i) r |= ((v >> i) & 1) << (7 - i);
+      of[v] = static_cast<uint8_t>(r);
+    }
+  }
+};
+constexpr ReversedBytes kReversed;
+
+// Eight bytes, the first in bits 63-56, as a square of bits turned over its
+// diagonal: bit 7 - k of byte r becomes bit 7 - r of byte k.
+uint64_t Transpose8(uint64_t x) {
+  uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
+  x ^= t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
+  x ^= t ^ (t << 14);
+  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
+  x ^= t ^ (t << 28);
+  return x;
+}
+
+// Writes rows of one length, each after its "Esc*b" COUNT "W". Every copy
+// is of a fixed size (the longest head, the longest row) into room left
+// past the end, so none is a call.
+constexpr size_t kHeadRoom = 8;
+constexpr size_t kRowRoom = kRasterMaxBytesPerLine + 1;
+struct RowWriter {
+  std::string& rows;
+  char head[kHeadRoom];
+  size_t headLength, rowLength;
+  char* out;
+  RowWriter(std::string& r, int rowCount, int count) : rows(r), head("\x1b*b"), rowLength(size_t(count)) {
+    char* end = std::to_chars(head + 3, head + sizeof head - 1, count).ptr;
+    *end++ = 'W';
+    headLength = static_cast<size_t>(end - head);
+    const size_t start = rows.size();
+    rows.resize(start + static_cast<size_t>(rowCount) * (headLength + rowLength) + kHeadRoom + kRowRoom);
+    out = rows.data() + start;
+  }
+  ~RowWriter() { rows.resize(static_cast<size_t>(out - rows.data())); }
+  // The next row's bytes, copied from `row` (of kRowRoom bytes).
+  void Add(const uint8_t* row) {
+    std::memcpy(out, head, kHeadRoom);
+    out += headLength;
+    std::memcpy(out, row, kRowRoom);
+    out += rowLength;
+  }
+};
+
+}  // namespace
+
+ReadStatus AppendRasterRows(const std::vector<uint8_t>& bytes, std::string_view fileName, int halfHeight,
+                            char o, std::string& rows) {
+  const int B = RasterBytesPerLine(halfHeight);
+  int L = 0;
+  if (ReadStatus fits = RasterFileLines(bytes, fileName, B, L); !fits.ok) return fits;
+  if (o == '\0' || std::strchr("RrUuLlDd", o) == nullptr) return {};
+  const size_t stride = static_cast<size_t>(B) + 2;
+  auto line = [&](int n) { return bytes.data() + static_cast<size_t>(n - 1) * stride; };
+
+  // Along the grid's lines: a row is a file line, its cells forward (R r)
+  // or backward (l L), the backward row its bytes reversed, each of them too.
+  if (std::strchr("RrlL", o)) {
+    const bool forward = o == 'R' || o == 'r';
+    const bool down = o == 'R' || o == 'l';
+    RowWriter w(rows, L, B);
+    uint8_t row[kRowRoom] = {};
+    for (int i = 1; i <= L; ++i) {
+      const uint8_t* data = line(down ? i : L + 1 - i);
+      if (forward) {
+        std::memcpy(row, data, static_cast<size_t>(B));
+      } else {
+        for (int b = 0; b < B; ++b) row[b] = kReversed.of[data[B - 1 - b]];
+      }
+      w.Add(row);
+    }
+    return {};
+  }
+
+  // Across them: the row of cell position p holds the cells of every line n,
+  // 8 to a byte. Forward (u U) the bytes start at line 1, the first of 8 in
+  // bit 7; backward (D d) at the last line H, down to the first group that
+  // starts among the 8 blank lines in front, the last of 8 in bit 7. Either
+  // way byte j of every row comes from 8 lines, r = 0..7 of them in bit 7 - r:
+  // n = 8j + r + 1 forward, n = H - 8j - r backward.
+  const bool forward = o == 'u' || o == 'U';
+  const int top = forward ? 0 : 8;
+  const int H = top + L, W = 8 * B;
+  int count = 0;
+  if (forward) {
+    count = (H + 7) / 8;
+  } else {
+    for (int n0 = H - 7;; n0 -= 8) {
+      ++count;
+      if (n0 <= 8) break;
+    }
+  }
+  static uint8_t across[8 * kRasterMaxBytesPerLine][kRowRoom];
+  static const uint8_t kBlank[kRasterMaxBytesPerLine + 2] = {};
+  for (int j = 0; j < count; ++j) {
+    const uint8_t* group[8];
+    for (int r = 0; r < 8; ++r) {
+      const int n = forward ? 8 * j + r + 1 : H - 8 * j - r;
+      group[r] = n > top && n <= H ? line(n - top) : kBlank;
+    }
+    for (int b = 0; b < B; ++b) {
+      uint64_t x = 0;
+      for (int r = 0; r < 8; ++r) x = x << 8 | group[r][b];
+      if (x != 0) x = Transpose8(x);
+      uint8_t* cells = &across[8 * b][j];
+      for (int k = 0; k < 8; ++k) cells[k * kRowRoom] = static_cast<uint8_t>(x >> (56 - 8 * k));
+    }
+  }
+  const bool right = o == 'u' || o == 'D';   // cell positions 1 to W
+  RowWriter w(rows, W, count);
+  for (int i = 0; i < W; ++i) w.Add(across[right ? i : W - 1 - i]);
   return {};
 }

@@ -7,6 +7,7 @@
 // and 26 included): a line's length, not its end, finds the next.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 #include "editor/model/read_status.h"
@@ -40,3 +41,13 @@ constexpr int64_t kRasterMaxFileBytes = int64_t(kRasterMaxLines) * (kRasterMaxBy
 // is not whole lines of the symbol's B bytes, or does not fit the grid.
 ReadStatus ReadRasterFile(const std::vector<uint8_t>& bytes, std::string_view fileName, int halfHeight, int top,
                           RasterMatrix& matrix, int& lines);
+
+// The PCL raster rows (each "Esc*b" COUNT "W" and its bytes) that print the
+// file of a symbol of halfHeight H in orientation o, appended to `rows`:
+// the rows the grid gives when the file is read into it as ReadRasterFile
+// does (from line 8 + 1 for D and d) and sent along its lines (R r l L) or
+// across them (u U D d), each in one of the two directions. A letter other
+// than R U L D r u l d gives no rows. Refused as ReadRasterFile refuses.
+// Made straight from the file's bits: a print job makes hundreds.
+ReadStatus AppendRasterRows(const std::vector<uint8_t>& bytes, std::string_view fileName, int halfHeight,
+                            char orientation, std::string& rows);

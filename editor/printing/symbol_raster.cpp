@@ -18,12 +18,9 @@
 #include "editor/printing/printer.h"
 #include "platform/files/dos_files.h"
 
-RasterMatrix rasterMatrix;
-
 // The raster files a print job has read, by symbol name.
 struct RasterJob {
   bool active = false;
-  std::vector<DosDirEntry> directory;   // the raster files there at the start
   std::vector<std::string> names;
   std::vector<std::vector<uint8_t>> files;
 };
@@ -32,28 +29,14 @@ static RasterJob rasterJob;
 void StartRasterJob() {
   rasterJob = RasterJob();
   rasterJob.active = true;
-  DosFindAll("*.PTR", kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive, rasterJob.directory);
 }
 
 void EndRasterJob() { rasterJob = RasterJob(); }
 
-void ClearRasterMatrix() { std::memset(&rasterMatrix, 0, sizeof rasterMatrix); }
-
 namespace {
 
-uint8_t& Cell(int p, int n) { return rasterMatrix.cells[p][n]; }
-
-// The size of a file without reading it, so a huge one is never loaded.
+// The size of a file as find-first lists it, false when it lists none.
 bool FileSize(const std::string& name, int64_t& size) {
-  if (rasterJob.active) {
-    std::string upper = UpperCase(Text(name)).Str();
-    for (const DosDirEntry& e : rasterJob.directory) {
-      if (e.name == upper) {
-        size = e.size;
-        return true;
-      }
-    }
-  }
   std::vector<DosDirEntry> found;
   if (!DosFindAll(name, kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive, found) ||
       found.empty()) {
@@ -63,76 +46,29 @@ bool FileSize(const std::string& name, int64_t& size) {
   return true;
 }
 
-struct RowBuilder {
-  std::string bytes;
-  void Start() { bytes.clear(); }
-  void Add(uint8_t b) { bytes.push_back(static_cast<char>(b)); }
-  bool Send() {
-    std::string row = "\x1b*b" + IntToText(static_cast<int32_t>(bytes.size())).Str() + "W";
-    row += bytes;
-    return WritePrinterBytes(row);
+// The raster file whole, or false with the problem: a file that find-first
+// does not list, one too long for the grid (never loaded), one that cannot
+// be read. A plain DOS name is read at once (find-first lists such a file
+// under its name); only a failure, or another name, asks find-first.
+bool ReadRasterBytes(const std::string& file, std::vector<uint8_t>& bytes, std::string& problem) {
+  const bool plain = DosNameIsPlain(file);
+  int error = plain ? DosReadFileUpTo(file, size_t(kRasterMaxFileBytes), bytes) : 0;
+  if (plain && error == 0) return true;
+  int64_t size = 0;
+  if (!FileSize(file, size)) {
+    problem = "Cannot open the raster file " + file + ": " + std::strerror(ENOENT);
+    return false;
   }
-};
-
-// Eight cells into one byte, the first cell in bit 7.
-uint8_t AlongForward(int p0, int n) {
-  uint8_t b = 0;
-  for (int i = 0; i < 8; ++i) b = static_cast<uint8_t>(b << 1 | Cell(p0 + i, n));
-  return b;
-}
-uint8_t AlongBackward(int p0, int n) {
-  uint8_t b = 0;
-  for (int i = 7; i >= 0; --i) b = static_cast<uint8_t>(b << 1 | Cell(p0 + i, n));
-  return b;
-}
-uint8_t AcrossForward(int p, int n0) {
-  uint8_t b = 0;
-  for (int i = 0; i < 8; ++i) b = static_cast<uint8_t>(b << 1 | Cell(p, n0 + i));
-  return b;
-}
-uint8_t AcrossBackward(int p, int n0) {
-  uint8_t b = 0;
-  for (int i = 7; i >= 0; --i) b = static_cast<uint8_t>(b << 1 | Cell(p, n0 + i));
-  return b;
-}
-
-bool SendRows(char o, int W, int H) {
-  RowBuilder row;
-  bool ok = true;
-  auto along = [&](int n, bool forward) {
-    row.Start();
-    if (forward) {
-      for (int p0 = 1; p0 <= W - 7; p0 += 8) row.Add(AlongForward(p0, n));
-    } else {
-      for (int p0 = W - 7; p0 >= 1; p0 -= 8) row.Add(AlongBackward(p0, n));
-    }
-    ok = ok && row.Send();
-  };
-  auto across = [&](int p, bool forward) {
-    row.Start();
-    if (forward) {
-      for (int n0 = 1; n0 <= H; n0 += 8) row.Add(AcrossForward(p, n0));
-    } else {
-      // Down to the first group that starts among the 8 blank lines in front.
-      for (int n0 = H - 7;; n0 -= 8) {
-        row.Add(AcrossBackward(p, n0));
-        if (n0 <= 8) break;
-      }
-    }
-    ok = ok && row.Send();
-  };
-  switch (o) {
-    case 'R': for (int n = 1; n <= H && ok; ++n) along(n, true); break;
-    case 'r': for (int n = H; n >= 1 && ok; --n) along(n, true); break;
-    case 'l': for (int n = 1; n <= H && ok; ++n) along(n, false); break;
-    case 'L': for (int n = H; n >= 1 && ok; --n) along(n, false); break;
-    case 'u': for (int p = 1; p <= W && ok; ++p) across(p, true); break;
-    case 'U': for (int p = W; p >= 1 && ok; --p) across(p, true); break;
-    case 'D': for (int p = 1; p <= W && ok; ++p) across(p, false); break;
-    case 'd': for (int p = W; p >= 1 && ok; --p) across(p, false); break;
-    default: break;
+  if (size > kRasterMaxFileBytes || error == EFBIG) {
+    problem = "The raster file " + file + " does not fit the symbol.";
+    return false;
   }
-  return ok;
+  if (!plain) error = DosReadFile(file, bytes);
+  if (error != 0) {
+    problem = "Cannot read the raster file " + file + ": " + std::strerror(error);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -158,29 +94,14 @@ bool PrintSymbolRaster(int16_t x, int16_t y, std::string_view name, char o, std:
     problem = "The symbol " + shown + " is not in the library.";
     return false;
   }
-  ClearRasterMatrix();
-
   std::string file = shown + ".ptr";
   const std::vector<uint8_t>* kept = nullptr;
   for (size_t i = 0; rasterJob.active && i < rasterJob.names.size() && !kept; ++i) {
     if (rasterJob.names[i] == shown) kept = &rasterJob.files[i];
   }
   if (kept) return SendRaster(x, y, k, *kept, file, o, problem);
-  int64_t size = 0;
-  if (!FileSize(file, size)) {
-    problem = "Cannot open the raster file " + file + ": " + std::strerror(ENOENT);
-    return false;
-  }
-  if (size > kRasterMaxFileBytes) {
-    problem = "The raster file " + file + " does not fit the symbol.";
-    return false;
-  }
   std::vector<uint8_t> bytes;
-  int error = DosReadFile(file, bytes);
-  if (error != 0) {
-    problem = "Cannot read the raster file " + file + ": " + std::strerror(error);
-    return false;
-  }
+  if (!ReadRasterBytes(file, bytes, problem)) return false;
   if (rasterJob.active) {
     rasterJob.names.push_back(shown);
     rasterJob.files.push_back(bytes);
@@ -190,24 +111,15 @@ bool PrintSymbolRaster(int16_t x, int16_t y, std::string_view name, char o, std:
 
 bool PrintRasterBytes(int16_t x, int16_t y, int16_t k, const std::vector<uint8_t>& bytes,
                       std::string_view fileName, char o, std::string& problem) {
-  ClearRasterMatrix();
   return SendRaster(x, y, k, bytes, fileName, o, problem);
 }
 
-// The raster into the cleared matrix, then to the printer.
+// The raster's cursor, rows and end to the printer in one piece.
 static bool SendRaster(int16_t x, int16_t y, int16_t k, const std::vector<uint8_t>& bytes,
                        std::string_view fileName, char o, std::string& problem) {
   int halfWidth = 0, halfHeight = 0;
   SymbolHalves(k, halfWidth, halfHeight);
-  int top = (o == 'D' || o == 'd') ? 8 : 0;
-  int L = 0;
-  const ReadStatus read = ReadRasterFile(bytes, fileName, halfHeight, top, rasterMatrix, L);
-  if (!read.ok) {
-    problem = read.line1;
-    return false;
-  }
-  int H = top + L, W = 8 * RasterBytesPerLine(halfHeight);
-  if (std::strchr("RrUuLlDd", o) == nullptr || o == '\0') return true;
+  const bool sent = o != '\0' && std::strchr("RrUuLlDd", o) != nullptr;
 
   // Cursor arithmetic in signed 16-bit numbers, as the dots are sent.
   auto s16 = [](int v) { return static_cast<int16_t>(v); };
@@ -219,10 +131,20 @@ static bool SendRaster(int16_t x, int16_t y, int16_t k, const std::vector<uint8_
     case 'u': case 'D': cx = s16(d * (x + 2 * halfHeight) - 1); cy = s16(d * y + 1); break;
     default: cx = s16(d * (x + 2 * halfHeight) + 4); cy = s16(d * y + 1); break;   // U, d
   }
-  bool ok = SendPrinterCommand("*p" + IntToText(cx).Str() + "X") &&
-            SendPrinterCommand("*p" + IntToText(cy).Str() + "Y") && SendPrinterCommand("*r1A") &&
-            SendRows(o, W, H) && SendPrinterCommand("*rB");
-  if (!ok) {
+  static std::string job;   // kept: its room serves every symbol of a job
+  job.clear();
+  if (sent) {
+    job.append("\x1b*p").append(IntToText(cx).View()).append("X\x1b*p").append(IntToText(cy).View());
+    job.append("Y\x1b*r1A");
+  }
+  const ReadStatus read = AppendRasterRows(bytes, fileName, halfHeight, o, job);
+  if (!read.ok) {
+    problem = read.line1;
+    return false;
+  }
+  if (!sent) return true;   // the file was read, nothing is printed
+  job += "\x1b*rB";
+  if (!WritePrinterBytes(job)) {
     problem = "Cannot write to the printer: " + std::string(std::strerror(printerDevice.errorCode));
     return false;
   }

@@ -1,17 +1,13 @@
 // Printing one symbol from its raster file (name + ".ptr") in any of the
-// eight orientations: the file is read into a square grid of cells and sent
-// as PCL raster rows in the order that the orientation selects; no bitmap is
-// turned in memory.
+// eight orientations: the file's cells are sent as PCL raster rows in the
+// order that the orientation selects (AppendRasterRows); no bitmap is turned
+// in memory.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 #include "editor/model/raster_file.h"
-
-// The file being printed; its lines start 8 cells further down for D and d.
-extern RasterMatrix rasterMatrix;
-void ClearRasterMatrix();
 
 // Within a print job each raster file is read once: the job keeps the files
 // it has read (at most one per library symbol, each at most 178 x 25 bytes)

@@ -71,7 +71,6 @@ void ResetEditor() {
   ResetFileChooser();
   ResetPrinterDevice();
   EndRasterJob();
-  ClearRasterMatrix();
   ReservePictures();
 }
 

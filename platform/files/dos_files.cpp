@@ -129,6 +129,15 @@ static std::string ResolveParts(int drive, const std::vector<std::string>& parts
                                 std::vector<std::string>* dosParts,
                                 std::vector<std::string>* hostParts = nullptr) {
   std::string host = dos.driveRoot[drive];
+  if (!dosParts && !hostParts) {
+    // When the whole path exists as spelt, every part is its exact host
+    // name, as the lookup part by part would find: one lstat instead of one
+    // a part (a print job reads a hundred files this way).
+    for (const std::string& part : parts) host = JoinHost(host, part);
+    struct stat st;
+    if (parts.empty() || lstat(host.c_str(), &st) == 0) return host;
+    host = dos.driveRoot[drive];
+  }
   bool existing = true;
   if (dosParts) dosParts->clear();
   if (hostParts) hostParts->clear();
@@ -231,6 +240,8 @@ std::string DosToHostPath(const std::string& dosPath) {
   if (!ParseDosPath(dosPath, drive, parts) || dos.driveRoot[drive].empty()) return "";
   return ResolveParts(drive, parts, nullptr);
 }
+
+bool DosNameIsPlain(const std::string& name) { return IsValidDosName(name); }
 
 static uint16_t PackDate(const tm& t) {
   int year = t.tm_year + 1900;

@@ -58,6 +58,13 @@ int DosMakeDirectory(const std::string& dosPath);
 
 // Whole-file helpers; each returns 0 or an errno value.
 int DosReadFile(const std::string& dosPath, std::vector<uint8_t>& bytes);
+// The same for a file that must be a regular file of at most `limit` bytes:
+// EFBIG for a longer one (never read), EACCES for a device, pipe or socket
+// (never waited for), EISDIR for a directory.
+int DosReadFileUpTo(const std::string& dosPath, size_t limit, std::vector<uint8_t>& bytes);
+// True when name is a DOS name as it stands (8.3, DOS's characters): find-first
+// lists a host file of such a name under the name itself, in upper case.
+bool DosNameIsPlain(const std::string& name);
 int DosWriteFileAtomic(const std::string& dosPath, const std::vector<uint8_t>& bytes);
 int DosWriteFile(const std::string& dosPath, const std::vector<uint8_t>& bytes);
 int DosDeleteFile(const std::string& dosPath);

@@ -103,6 +103,39 @@ int DosReadFile(const std::string& dosPath, std::vector<uint8_t>& bytes) {
   return 0;
 }
 
+int DosReadFileUpTo(const std::string& dosPath, size_t limit, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  std::string host = DosToHostPath(dosPath);
+  if (host.empty()) return ENOENT;
+  int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st;
+  int e = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EACCES
+        : static_cast<uint64_t>(st.st_size) > limit ? EFBIG : 0;
+  if (e == 0) {
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    for (;;) {
+      if (done == bytes.size()) bytes.resize(done + 1);   // room to see the end, or a file that grew
+      ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        e = errno;
+        break;
+      }
+      if (n == 0) break;
+      done += size_t(n);
+      if (done > limit) {
+        e = EFBIG;
+        break;
+      }
+    }
+    bytes.resize(e == 0 ? done : 0);
+  }
+  close(fd);
+  return e;
+}
+
 int DosWriteFile(const std::string& dosPath, const std::vector<uint8_t>& bytes) {
   std::string host = DosToHostPath(dosPath);
   if (host.empty()) return ENOENT;

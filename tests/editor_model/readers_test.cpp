@@ -168,6 +168,87 @@ TEST(RasterFileBytes, WrittenAndReadBack) {
   EXPECT_FALSE(ReadRasterFile(bytes, "X.ptr", 31, 0, matrix, lines).ok);   // 24 bytes a line: past the grid
 }
 
+// The rows the grid gives: the file read into it, then sent cell by cell in
+// the order each orientation reads the cells.
+std::string RowsFromTheGrid(const std::vector<uint8_t>& bytes, int halfHeight, char o) {
+  static RasterMatrix m;
+  m = RasterMatrix();
+  const int top = (o == 'D' || o == 'd') ? 8 : 0;
+  int L = 0;
+  if (!ReadRasterFile(bytes, "X.ptr", halfHeight, top, m, L).ok) return "refused";
+  const int H = top + L, W = 8 * RasterBytesPerLine(halfHeight);
+  std::string rows;
+  auto row = [&](const std::vector<int>& p, const std::vector<int>& n) {   // the cells in order
+    std::string bits;
+    for (size_t i = 0; i < p.size(); i += 8) {
+      int b = 0;
+      for (size_t j = i; j < i + 8; ++j) b = b << 1 | m.cells[p[j]][n[j]];
+      bits.push_back(static_cast<char>(b));
+    }
+    rows += "\x1b*b" + std::to_string(bits.size()) + "W" + bits;
+  };
+  auto along = [&](int n, bool forward) {
+    std::vector<int> p, line;
+    for (int i = 1; i <= W; ++i) p.push_back(forward ? i : W + 1 - i), line.push_back(n);
+    row(p, line);
+  };
+  auto across = [&](int p, bool forward) {
+    std::vector<int> cell, n;
+    if (forward) {
+      for (int n0 = 1; n0 <= H; n0 += 8)
+        for (int i = 0; i < 8; ++i) cell.push_back(p), n.push_back(n0 + i);
+    } else {
+      for (int n0 = H - 7;; n0 -= 8) {
+        for (int i = 7; i >= 0; --i) cell.push_back(p), n.push_back(n0 + i);
+        if (n0 <= 8) break;
+      }
+    }
+    row(cell, n);
+  };
+  switch (o) {
+    case 'R': for (int n = 1; n <= H; ++n) along(n, true); break;
+    case 'r': for (int n = H; n >= 1; --n) along(n, true); break;
+    case 'l': for (int n = 1; n <= H; ++n) along(n, false); break;
+    case 'L': for (int n = H; n >= 1; --n) along(n, false); break;
+    case 'u': for (int p = 1; p <= W; ++p) across(p, true); break;
+    case 'U': for (int p = W; p >= 1; --p) across(p, true); break;
+    case 'D': for (int p = 1; p <= W; ++p) across(p, false); break;
+    case 'd': for (int p = W; p >= 1; --p) across(p, false); break;
+    default: break;
+  }
+  return rows;
+}
+
+TEST(RasterFileBytes, RowsAreTheGridsInEveryOrientation) {
+  uint32_t seed = 7;
+  // Boxes from the smallest to the largest the grid takes, files of fewer
+  // lines than the box (none at all too), sparse and dense bits.
+  const struct { int halfWidth, halfHeight, lines, density; } kCases[] = {
+      {0, 0, 3, 2}, {1, 1, 9, 1}, {2, 5, 0, 1}, {4, 2, 25, 3}, {29, 30, 178, 1}, {29, 30, 178, 8}, {10, 13, 7, 2}};
+  for (const auto& c : kCases) {
+    const int B = RasterBytesPerLine(c.halfHeight);
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < c.lines; ++i) {
+      for (int b = 0; b < B; ++b) {
+        seed = seed * 1103515245u + 12345u;
+        bytes.push_back((seed >> 8) % 8 < uint32_t(c.density) ? static_cast<uint8_t>(seed >> 16) : 0);
+      }
+      bytes.push_back(13);
+      bytes.push_back(10);
+    }
+    for (char o : std::string_view("RULDruldX")) {
+      std::string rows;
+      ASSERT_TRUE(AppendRasterRows(bytes, "X.ptr", c.halfHeight, o, rows).ok);
+      EXPECT_EQ(rows, RowsFromTheGrid(bytes, c.halfHeight, o)) << c.halfWidth << " " << c.halfHeight << " " << o;
+    }
+  }
+  std::string rows = "kept";
+  const ReadStatus torn = AppendRasterRows(Bytes("\x01\r\n\x02"), "T.ptr", 0, 'R', rows);
+  EXPECT_EQ(torn.line1, "The raster file T.ptr does not fit the symbol.");
+  EXPECT_FALSE(AppendRasterRows(Bytes(Lines(2, std::string(24, 'x'))), "X.ptr", 31, 'R', rows).ok);
+  EXPECT_EQ(rows, "kept");
+}
+
 TEST(SoftFontLimit, TwentyFiveThousandBytes) {
   EXPECT_TRUE(SoftFontSizeStatus(25000).ok);
   const ReadStatus large = SoftFontSizeStatus(25001);

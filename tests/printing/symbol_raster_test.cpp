@@ -1,6 +1,9 @@
 // Symbol rasters: the cursor and the rows of all eight orientations from a
 // raster file of the test's own, checked bit by bit against where each
 // orientation takes a file's cells, and the files that do not fit.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -209,6 +212,43 @@ TEST_F(SymbolRasterTest, FilesThatDoNotFitAreRefusedAndNothingIsSent) {
   EXPECT_FALSE(PrintSymbolRaster(10, 10, "NOSUCH", 'R', problem));
   EXPECT_NE(problem.find("NOSUCH"), std::string::npos) << problem;
   EXPECT_EQ(Captured(), "");
+}
+
+// What a print says of each kind of raster file it cannot use, and that a
+// file is found by its DOS name whatever the host's case. A pipe is never
+// waited for.
+TEST_F(SymbolRasterTest, EachFileThatCannotBeUsedIsToldAsFindFirstAndAReadTellIt) {
+  const std::string dot = RandomRaster(1, 0, 5u).Bytes();
+  AddSymbol("LOW", 1, 0);
+  MakeFile("low.ptr", dot);
+  AddSymbol("BIG", 1, 0);
+  MakeFile("BIG.ptr", std::string(1 << 20, '\0'));
+  AddSymbol("DIR", 1, 0);
+  MakeDir("DIR.ptr");
+  AddSymbol("PIPE", 1, 0);
+  ASSERT_EQ(mkfifo(Host("PIPE.ptr").c_str(), 0666), 0);
+  AddSymbol("LINK", 1, 0);
+  ASSERT_EQ(symlink("nowhere", Host("LINK.ptr").c_str()), 0);
+  AddSymbol("GONE", 1, 0);
+  const struct { const char* name; const char* problem; } kCases[] = {
+      {"LOW", ""},
+      {"BIG", "The raster file BIG.ptr does not fit the symbol."},
+      {"DIR", "Cannot open the raster file DIR.ptr: No such file or directory"},
+      {"PIPE", "Cannot read the raster file PIPE.ptr: Permission denied"},
+      {"LINK", "Cannot read the raster file LINK.ptr: No such file or directory"},
+      {"GONE", "Cannot open the raster file GONE.ptr: No such file or directory"},
+  };
+  for (bool inJob : {false, true}) {
+    if (inJob) StartRasterJob();
+    for (const auto& c : kCases) {
+      std::string problem;
+      const size_t before = Captured().size();
+      EXPECT_EQ(PrintSymbolRaster(10, 10, c.name, 'R', problem), *c.problem == '\0') << c.name;
+      EXPECT_EQ(problem, c.problem);
+      EXPECT_EQ(Captured().size() > before, *c.problem == '\0') << c.name;
+    }
+    EndRasterJob();
+  }
 }
 
 TEST_F(SymbolRasterTest, LargestFittingFileAndAnUnknownOrientation) {
