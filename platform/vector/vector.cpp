@@ -10,6 +10,8 @@
 // fully transparent, added after cairo has written the page.
 #include "platform/vector/vector.h"
 
+#include "platform/vector/number_format.h"
+
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
@@ -223,6 +225,7 @@ std::string Number(double v) {
 
 VectorPage* VectorOpen(VectorFormat format, int width, int height, const VectorSheet& sheet,
                        std::string_view title, std::string& error) {
+  VectorNumberFormatLinked();
   auto* p = new VectorPage;
   p->format = format;
   p->title = PrintableText(title);
