@@ -226,6 +226,7 @@ std::string Number(double v) {
 VectorPage* VectorOpen(VectorFormat format, int width, int height, const VectorSheet& sheet,
                        std::string_view title, std::string& error) {
   VectorNumberFormatLinked();
+  VectorDeflateLinked();
   auto* p = new VectorPage;
   p->format = format;
   p->title = PrintableText(title);
