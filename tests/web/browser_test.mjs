@@ -295,6 +295,25 @@ checks.storage_refused = async ({ page, url }) => {
   await saveNotStored(page, ref, status);
 };
 
+// Storage that never answers (an open request whose events never come): the
+// editor still starts, and the page says the drawings will not be kept.
+checks.storage_silent = async ({ page, url }) => {
+  await page.addInitScript(() => {
+    const silent = () => {
+      const request = new EventTarget();
+      Object.assign(request, { onsuccess: null, onerror: null, onupgradeneeded: null, onblocked: null, readyState: 'pending' });
+      return request;
+    };
+    Object.defineProperty(IDBFactory.prototype, 'open', { value: silent, configurable: true });
+  });
+  const refStart = await reference(start + 'snap start.png\n');
+  await kw.openEditor(page, url);
+  await playAndCompare(page, start + 'snap start.png\n', refStart, 'storage silent');
+  const status = await page.evaluate(() => document.querySelector('#status')?.textContent ?? '');
+  expect(status.trim() !== '', '#status says nothing when the storage does not answer');
+  note(`#status at the start: ${status}`);
+};
+
 // Storage full: after the start the page's store takes nothing more (every
 // put fails with QuotaExceededError).
 checks.storage_full = async ({ page, url }) => {
