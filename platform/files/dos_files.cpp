@@ -56,6 +56,61 @@ static int DriveIndex(char letter) {
   return -1;
 }
 
+// The listings of host directories, kept while a directory is unchanged.
+// A listing with its DOS names costs far more than a stat of the directory,
+// and the view lists the same directories again and again (each lookup of a
+// name not spelt as the host spells it, the file chooser, a fuzzer's inputs
+// over the same drives). A kept listing serves while the directory's
+// identity and its modification and change times are what they were; it is
+// kept only when those times lie well before the listing began, since a
+// change within the same tick of the file system's clock leaves them as they
+// were: 50 ms where the times have parts of a second (a tick is a few
+// milliseconds), 3 s where they are whole seconds (FAT counts in two).
+// Any change since, by this program or another, sets the change time anew.
+struct KeptListing {
+  std::string hostDir;
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{}, changed{};
+  std::vector<HostDirEntry> entries;
+};
+constexpr int kKeptListings = 4;
+constexpr int64_t kSettledFineNs = 50'000'000, kSettledCoarseNs = 3'000'000'000;
+static KeptListing keptListings[kKeptListings];
+static int nextKeptListing = 0;
+
+static bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// The entries of hostDir (ListHostDirectory), valid until the next call;
+// null when it cannot be listed.
+static const std::vector<HostDirEntry>* ListedDirectory(const std::string& hostDir) {
+  static std::vector<HostDirEntry> fresh;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  struct stat st;
+  if (stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return ListHostDirectory(hostDir, fresh) ? &fresh : nullptr;
+  for (const KeptListing& k : keptListings) {
+    if (k.hostDir == hostDir && k.device == st.st_dev && k.inode == st.st_ino && SameTime(k.modified, st.st_mtim) &&
+        SameTime(k.changed, st.st_ctim))
+      return &k.entries;
+  }
+  if (!ListHostDirectory(hostDir, fresh)) return nullptr;
+  auto ns = [](const timespec& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+  const bool fine = st.st_mtim.tv_nsec != 0 || st.st_ctim.tv_nsec != 0;
+  const int64_t settled = ns(now) - (fine ? kSettledFineNs : kSettledCoarseNs);
+  if (ns(st.st_mtim) >= settled || ns(st.st_ctim) >= settled) return &fresh;
+  KeptListing& k = keptListings[nextKeptListing];
+  nextKeptListing = (nextKeptListing + 1) % kKeptListings;
+  k.hostDir = hostDir;
+  k.device = st.st_dev;
+  k.inode = st.st_ino;
+  k.modified = st.st_mtim;
+  k.changed = st.st_ctim;
+  k.entries = fresh;
+  return &k.entries;
+}
+
 // The entry of hostDir that a DOS path part names: the exact host name,
 // else the DOS name, else the host name without regard to case. False when
 // none does. Without needDosName an exact host name needs no listing.
@@ -67,13 +122,14 @@ static bool FindHostEntry(const std::string& hostDir, const std::string& part, b
     hostName = part;
     return true;
   }
-  std::vector<HostDirEntry> entries;
-  if (!ListHostDirectory(hostDir, entries)) {
+  const std::vector<HostDirEntry>* listed = ListedDirectory(hostDir);
+  if (!listed) {
     if (!exact) return false;
     hostName = part;
     dosName = UpperAscii(part);
     return true;
   }
+  const std::vector<HostDirEntry>& entries = *listed;
   const HostDirEntry* found = nullptr;
   if (exact) {
     for (const HostDirEntry& e : entries)
@@ -313,8 +369,9 @@ bool DosFindAll(const std::string& pattern, uint8_t attributeMask, std::vector<D
   std::string hostDir = ResolveParts(drive, parts, nullptr);
   struct stat st;
   if (stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  std::vector<HostDirEntry> entries;
-  if (!ListHostDirectory(hostDir, entries)) return false;
+  const std::vector<HostDirEntry>* listed = ListedDirectory(hostDir);
+  if (!listed) return false;
+  const std::vector<HostDirEntry>& entries = *listed;
   if (!parts.empty()) {
     const char* dots[] = {".", ".."};
     for (const char* d : dots) {

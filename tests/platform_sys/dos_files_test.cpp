@@ -205,3 +205,42 @@ TEST_F(DosFiles, FreeSpace) {
   EXPECT_GT(DosFreeSpace('E'), 0);
   EXPECT_EQ(DosFreeSpace('Q'), -1);
 }
+
+// A directory's listing is kept while nothing in it changes; every change,
+// by this program or another, through the view or past it, shows at the next
+// search, also one made at once after a kept listing was taken.
+TEST_F(DosFiles, EveryChangeToASettledDirectoryShowsAtTheNextSearch) {
+  MakeFile("ONE.TXT", "1");
+  MakeDir("SUB");
+  MakeFile("SUB/OLD.TXT", "1");
+  const std::string root = this->root;
+  const struct {
+    const char* change;
+    void (*make)(const std::string& root);
+    const char* pattern;
+    V names;
+  } kSteps[] = {
+      {"another program makes a file", [](const std::string& r) { ASSERT_EQ(system(("touch '" + r + "/TWO.TXT'").c_str()), 0); },
+       "*.*", {"ONE.TXT", "SUB", "TWO.TXT"}},
+      {"the view removes one", [](const std::string&) { ASSERT_EQ(DosDeleteFile("ONE.TXT"), 0); },
+       "*.*", {"SUB", "TWO.TXT"}},
+      {"the host renames one", [](const std::string& r) { ASSERT_EQ(rename((r + "/TWO.TXT").c_str(), (r + "/THREE.TXT").c_str()), 0); },
+       "*.*", {"SUB", "THREE.TXT"}},
+      {"the view writes a new one", [](const std::string&) { ASSERT_EQ(DosWriteFile("FOUR.TXT", {'4'}), 0); },
+       "*.*", {"FOUR.TXT", "SUB", "THREE.TXT"}},
+      {"the directory is replaced", [](const std::string& r) {
+         ASSERT_EQ(rename((r + "/SUB").c_str(), (r + "/GONE").c_str()), 0);
+         ASSERT_EQ(mkdir((r + "/SUB").c_str(), 0777), 0);
+         std::ofstream(r + "/SUB/NEW.TXT") << "n";
+       }, "SUB\\*.*", {".", "..", "NEW.TXT"}},
+  };
+  for (const auto& step : kSteps) {
+    usleep(150 * 1000);   // longer than a change could hide in the directory's times
+    Names(step.pattern, kAttrDirectory);
+    Names(step.pattern, kAttrDirectory);   // from the kept listing
+    step.make(root);
+    V names = Names(step.pattern, kAttrDirectory);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, step.names) << step.change;
+  }
+}
