@@ -212,11 +212,16 @@ mergeInto(LibraryManager.library, {
     KIRV.ctx.putImageData(new ImageData(pixels, width, height), 0, 0);
     KIRV.frames++;
     KIRV.canvas.dataset.frames = String(KIRV.frames);
-    if (KIRV.frames === 1) KIRV.page('firstFrame', performance.now());
+    var now = performance.now();
+    KIRV.canvas.dataset.lastFrameMs = String(Math.round(now));   // since the navigation began
+    if (KIRV.frames === 1) KIRV.page('firstFrame', now);
   },
 
   kirv_web_wait__deps: ['$KIRV'],
   kirv_web_wait: function(ms) {
+    // How often and how long the program sleeps, for the benchmarks.
+    Module['kirvSleeps'] = (Module['kirvSleeps'] || 0) + 1;
+    Module['kirvSleptMs'] = (Module['kirvSleptMs'] || 0) + Math.max(0, ms);
     return Asyncify.handleSleep(function(wakeUp) {
       var done = false, timer = null;
       function go() {
@@ -224,6 +229,7 @@ mergeInto(LibraryManager.library, {
         done = true;
         if (timer !== null) clearTimeout(timer);
         KIRV.wake = null;
+        KIRV.turn = 0;
         wakeUp();
       }
       KIRV.wake = go;
@@ -233,9 +239,11 @@ mergeInto(LibraryManager.library, {
         // A turn for the page without a timer's clamped delay.
         if (!KIRV.channel) {
           KIRV.channel = new MessageChannel();
-          KIRV.channel.port1.onmessage = function() { var w = KIRV.wake; if (w) w(); };
+          KIRV.channel.port1.onmessage = function(e) { if (KIRV.turn === e.data && KIRV.wake) KIRV.wake(); };
+          KIRV.turns = 0;
         }
-        KIRV.channel.port2.postMessage(0);
+        KIRV.turn = ++KIRV.turns;   // a turn that input ended first wakes no later sleep
+        KIRV.channel.port2.postMessage(KIRV.turn);
       }
     });
   },
