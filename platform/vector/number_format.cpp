@@ -14,7 +14,8 @@
 // This file includes no <cstdio>, whose fortified declaration would differ.
 #include "platform/vector/number_format.h"
 
-#include <clocale>
+#include <langinfo.h>
+
 #include <cmath>
 #include <cstdarg>
 #include <cstddef>
@@ -92,8 +93,8 @@ extern "C" int __vsnprintf_chk(char* s, size_t maxlen, int flag, size_t slen, co
 namespace {
 
 bool PointIsDot() {
-  const lconv* l = std::localeconv();
-  return l && l->decimal_point && l->decimal_point[0] == '.' && l->decimal_point[1] == '\0';
+  const char* point = nl_langinfo(RADIXCHAR);
+  return point && point[0] == '.' && point[1] == '\0';
 }
 
 }  // namespace
