@@ -5,6 +5,7 @@
 // did not (a crash or a sanitizer report is the other kind of failure).
 #pragma once
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,9 +77,15 @@ inline const char*& ScratchOwner() {
   static const char* owner = nullptr;
   return owner;
 }
-// True when the scratch directory was another target's until now.
+// True when the scratch directory was another target's until now. The DOS
+// view is as at start again then (dos_paths leaves its own drives behind).
 inline bool ClaimScratch(const char* target) {
   const bool other = ScratchOwner() != target;
+  if (other && ScratchOwner() != nullptr && std::strcmp(ScratchOwner(), "dos_paths") == 0) {
+    unsetenv("KIRV_DRIVES");
+    if (chdir(ScratchDirectory().c_str()) != 0) std::abort();
+    DosFilesInit();
+  }
   ScratchOwner() = target;
   return other;
 }
@@ -381,9 +388,19 @@ inline bool RasterBuilderInput(const uint8_t* data, size_t size) {
 // Every file must be listed once, under a DOS name that reaches it.
 inline bool HostNamesInput(const uint8_t* data, size_t size) {
   const std::filesystem::path dir = ScratchDirectory();
-  ClaimScratch("host_names");
+  // The directory as the DOS view names it (the host's spelling of it with
+  // every link resolved), and the files the last input made there.
+  static const std::string canonical = std::filesystem::canonical(dir).string();
+  static std::vector<std::string> left;
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(e.path(), ec);
+  if (ClaimScratch("host_names")) {
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(e.path(), ec);
+  } else {
+    for (const std::string& name : left) unlink((canonical + "/" + name).c_str());
+  }
+  left.clear();
+  // The names are plain names in one directory: a file is reached when the
+  // view's host path for it is the path it was made at.
   std::set<std::string> made;
   const uint8_t* end = data + size;
   for (const uint8_t* p = data; p < end && made.size() < 24;) {
@@ -392,8 +409,10 @@ inline bool HostNamesInput(const uint8_t* data, size_t size) {
     std::string name(p, q);
     for (char& c : name) c = c == '/' ? '_' : c;
     if (!name.empty() && name != "." && name != ".." && name.size() <= 200 &&
-        std::ofstream(dir / name, std::ios::binary).good())
-      made.insert(std::filesystem::canonical(dir / name, ec).string());
+        std::ofstream(canonical + "/" + name, std::ios::binary).good()) {
+      made.insert(canonical + "/" + name);
+      left.push_back(name);
+    }
     p = q + 1;
   }
   DosFilesInit();
@@ -402,7 +421,7 @@ inline bool HostNamesInput(const uint8_t* data, size_t size) {
   std::set<std::string> reached;
   for (const DosDirEntry& e : entries) {
     const std::string host = DosToHostPath(e.name);
-    if (host.empty() || !reached.insert(std::filesystem::canonical(host, ec).string()).second) return false;
+    if (host.empty() || !reached.insert(host).second) return false;
   }
   return reached == made;
 }
@@ -510,9 +529,7 @@ inline bool DosPathsInput(const uint8_t* data, size_t size) {
     }
     sound = sound && inside(DosToHostPath(DosCurrentDirectory()));
   }
-  unsetenv("KIRV_DRIVES");
-  if (chdir(dir.c_str()) != 0) return false;
-  DosFilesInit();
+  // The next target to claim the scratch directory sets the DOS view back.
   return sound;
 }
 
