@@ -49,7 +49,8 @@ struct WebState {
   bool started = false;
   double startMs = 0;
   bool open = false;
-  std::vector<uint8_t> rgb, rgba;
+  std::vector<uint8_t> rgb;      // text mode's picture
+  std::vector<uint32_t> rgba;    // the canvas's pixels
   bool presented = false;
   uint64_t shownGeneration = 0;
   uint64_t pollGeneration = 0;
@@ -71,22 +72,35 @@ void Sleep(int ms) {
 
 // ---- Presenting ---------------------------------------------------------------------
 
+// The canvas's pixels as RGBA words: in graphics mode straight from the
+// framebuffer through the 16 colours' registers (the colours a snapshot
+// shows), in text mode from its 640x400 picture in the canvas's middle.
 void Present() {
-  int w = 0, h = 0;
-  RenderVisible(web.rgb, w, h);
-  web.rgba.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight * 4, 0);
-  int top = std::max(0, (kScreenHeight - h) / 2);
-  for (int y = 0; y < h && top + y < kScreenHeight; ++y) {
-    const uint8_t* in = web.rgb.data() + static_cast<size_t>(y) * w * 3;
-    uint8_t* out = web.rgba.data() + (static_cast<size_t>(top + y) * kScreenWidth) * 4;
-    for (int x = 0; x < w && x < kScreenWidth; ++x, in += 3, out += 4) {
-      out[0] = in[0];
-      out[1] = in[1];
-      out[2] = in[2];
+  constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
+  web.rgba.resize(kPixels);
+  uint32_t* out = web.rgba.data();
+  auto word = [](const uint8_t* c) {
+    return uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | 0xFF000000u;   // little-endian
+  };
+  if (!InTextMode()) {
+    uint32_t colour[16];
+    for (int i = 0; i < 16; ++i) {
+      uint8_t rgb[3];
+      VisibleColour(i, rgb);
+      colour[i] = word(rgb);
     }
+    const uint8_t* in = FramebufferData();
+    for (size_t i = 0; i < kPixels; ++i) out[i] = colour[in[i] & 15];
+  } else {
+    int w = 0, h = 0;
+    RenderVisible(web.rgb, w, h);
+    std::fill(out, out + kPixels, 0xFF000000u);
+    int top = std::max(0, (kScreenHeight - h) / 2);
+    for (int y = 0; y < h && top + y < kScreenHeight; ++y)
+      for (int x = 0; x < w && x < kScreenWidth; ++x)
+        out[static_cast<size_t>(top + y) * kScreenWidth + x] = word(&web.rgb[(static_cast<size_t>(y) * w + x) * 3]);
   }
-  for (size_t i = 3; i < web.rgba.size(); i += 4) web.rgba[i] = 255;
-  kirv_web_present(web.rgba.data(), kScreenWidth, kScreenHeight);
+  kirv_web_present(reinterpret_cast<const uint8_t*>(out), kScreenWidth, kScreenHeight);
   web.presented = true;
   web.presentBeforeMs = web.lastPresentMs;
   web.lastPresentMs = NowMs();
