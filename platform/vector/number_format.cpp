@@ -59,31 +59,36 @@ bool FormatExactFixed(double d, int decimals, char* out, size_t& length) {
   uint64_t fraction = eighths;              // the kept decimals, rounded
   const int kept = decimals < 8 ? decimals : 8;
   if (kept < 8) {
-    uint64_t divisor = 1;
-    for (int i = kept; i < 8; ++i) divisor *= 10;
+    static constexpr uint64_t kPowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    const uint64_t divisor = kPowersOfTen[8 - kept];
     fraction = eighths / divisor;
     const uint64_t rest = eighths % divisor;
     // A tie goes to the even last digit: the fraction's, or the whole's without one.
     const bool odd = ((kept > 0 ? fraction : whole) & 1) != 0;
     if (2 * rest > divisor || (2 * rest == divisor && odd)) ++fraction;
-    if (fraction == 100000000 / divisor) {
+    if (fraction == kPowersOfTen[kept]) {
       fraction = 0;
       ++whole;
     }
   }
-  char buffer[64];
-  char* end = buffer + sizeof buffer;
-  char* p = end;
-  for (int i = kept; i < decimals; ++i) *--p = '0';
-  for (int i = 0; i < kept; ++i) {
-    *--p = static_cast<char>('0' + fraction % 10);
-    fraction /= 10;
+  char* p = out;
+  if (std::signbit(d)) *p++ = '-';
+  char digits[24];
+  char* const digitsEnd = digits + sizeof digits;
+  const char* first = Digits(whole, digitsEnd);
+  std::memcpy(p, first, static_cast<size_t>(digitsEnd - first));
+  p += digitsEnd - first;
+  if (decimals > 0) {
+    *p++ = '.';
+    for (int i = kept - 1; i >= 0; --i) {
+      p[i] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    p += kept;
+    std::memset(p, '0', static_cast<size_t>(decimals - kept));
+    p += decimals - kept;
   }
-  if (decimals > 0) *--p = '.';
-  p = Digits(whole, p);
-  if (std::signbit(d)) *--p = '-';
-  length = static_cast<size_t>(end - p);
-  std::memcpy(out, p, length);
+  length = static_cast<size_t>(p - out);
   return true;
 }
 

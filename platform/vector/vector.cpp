@@ -435,20 +435,30 @@ bool VectorFinish(VectorPage* p, std::vector<uint8_t>& bytes, std::string& error
       ok = false;
       error = "the SVG writer gave no page";
     } else {
-      std::string out;
-      out.reserve(svg.size() + 200 * p->texts.size() + 256);
-      out.append(svg.substr(0, openEnd + 1));
-      if (!p->title.empty()) out.append("\n<title>").append(XmlEscaped(p->title)).append("</title>");
-      out.append(svg.substr(openEnd + 1, end - openEnd - 1));
-      for (const SvgText& t : p->texts) {
-        out.append("<text x=\"").append(Number(t.x)).append("\" y=\"").append(Number(t.y + t.height * 0.8));
-        out.append("\" font-family=\"monospace\" font-size=\"").append(Number(t.height));
-        out.append("\" textLength=\"").append(Number(t.width));
-        out.append("\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\" fill=\"#000\" fill-opacity=\"0\">");
-        out.append(XmlEscaped(t.text)).append("</text>\n");
+      bytes.clear();
+      bytes.reserve(svg.size() + 200 * p->texts.size() + 256);
+      auto put = [&bytes](std::string_view piece) { bytes.insert(bytes.end(), piece.begin(), piece.end()); };
+      put(svg.substr(0, openEnd + 1));
+      if (!p->title.empty()) {
+        put("\n<title>");
+        put(XmlEscaped(p->title));
+        put("</title>");
       }
-      out.append(svg.substr(end));
-      bytes.assign(out.begin(), out.end());
+      put(svg.substr(openEnd + 1, end - openEnd - 1));
+      for (const SvgText& t : p->texts) {
+        put("<text x=\"");
+        put(Number(t.x));
+        put("\" y=\"");
+        put(Number(t.y + t.height * 0.8));
+        put("\" font-family=\"monospace\" font-size=\"");
+        put(Number(t.height));
+        put("\" textLength=\"");
+        put(Number(t.width));
+        put("\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\" fill=\"#000\" fill-opacity=\"0\">");
+        put(XmlEscaped(t.text));
+        put("</text>\n");
+      }
+      put(svg.substr(end));
     }
   } else if (ok) {
     bytes.swap(p->bytes);
