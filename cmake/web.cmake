@@ -51,10 +51,12 @@ target_compile_definitions(kirvanto PRIVATE KIRV_WEB)
 target_compile_options(kirvanto PRIVATE -Os)
 # Every poll may sleep (Asyncify), so the design's modal loops run as they
 # are; the imports that sleep are named, so only what can reach them is
-# instrumented.
+# instrumented. A sleep keeps the frames of every dialog open around it:
+# room for the deepest (a save's store inside the quit menu's prompt).
 target_link_options(kirvanto PRIVATE
   -Os
   -sASYNCIFY
+  -sASYNCIFY_STACK_SIZE=65536
   "-sASYNCIFY_IMPORTS=['kirv_web_wait','kirv_web_store']"
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
