@@ -5,10 +5,11 @@
 //                                 the desktop's start-up snapshot), in ms
 //                                 from the navigation's start, each run in a
 //                                 fresh tab from a local server;
-//   idle BUILD_DIR WEB_DIR SECONDS the tab idle after start-up: processor
-//                                 time of its renderer process (and of all
-//                                 the browser's processes) from /proc, as %
-//                                 of one core, and the presents meanwhile.
+//   idle BUILD_DIR WEB_DIR SECONDS the tab idle after start-up (SETTLE
+//                                 seconds, default 10): processor time of
+//                                 its renderer process (and of all the
+//                                 browser's processes) from /proc, as % of
+//                                 one core, and the presents meanwhile.
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -89,7 +90,10 @@ try {
     const seconds = Number(countArg || 20);
     const page = browser.context.pages()[0] ?? (await browser.context.newPage());
     await kw.openEditor(page, server.url);
-    await page.waitForTimeout(3000);
+    // The first seconds after the start the browser still compiles the
+    // .wasm's hot code in its background threads.
+    const settle = Number(process.env.SETTLE ?? 10);
+    await page.waitForTimeout(settle * 1000);
     const procs = chromiumProcesses(browser.profile);
     const renderers = procs.filter((p) => p.cmd.includes('--type=renderer'));
     const before = new Map(procs.map((p) => [p.pid, ticks(p.pid)]));
@@ -102,9 +106,12 @@ try {
     for (const r of renderers) console.log(`renderer ${r.pid}: ${pct(used(r))} % of a core`);
     const tab = Math.max(...renderers.map(used));
     const all = procs.reduce((s, p) => s + used(p), 0);
-    console.log(`idle tab over ${seconds} s: renderer ${pct(tab)} % of a core (target under 1 %), ` +
+    console.log(`idle tab over ${seconds} s, ${settle} s after the start: renderer ${pct(tab)} % of a core (target under 1 %), ` +
       `all ${procs.length} browser processes ${pct(all)} %, ${frames1 - frames0} presents`);
   } else fail(`no mode ${mode}: load or idle`);
+} catch (e) {
+  console.error(`web bench: ${e.message ?? e}`);
+  process.exitCode = 1;
 } finally {
   await browser.close();
   await server.close();
