@@ -22,6 +22,7 @@ declare -A allowed=(
   [platform/printer]="pcl platform/files platform/graphics"
   [platform/textscreen]="platform/display platform/graphics platform/input platform/files"
   [platform/vector]=""
+  [platform/vector/static]=""
   [platform]="platform/display platform/files platform/graphics platform/input platform/clock platform/display/sdl platform/display/headless platform/display/web platform/printer platform/textscreen platform/vector"
   [common]="PLATFORM"
   [editor/model]="common PLATFORM"
