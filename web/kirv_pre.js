@@ -79,6 +79,8 @@ Module['kirvStore'] = (function() {
       });
     },
     refusal: function() { return refusal; },
+    // From now on every change is refused (a store that never answered).
+    refuse: function(e) { refusal = e; },
   };
 })();
 
@@ -95,7 +97,12 @@ Module['preRun'].push(function() {
     removeRunDependency('kirv-store');
   };
   // Never a hang: a store that does not answer is taken as refused.
-  var late = setTimeout(function() { late = null; give([], new Error('the browser\'s storage did not answer')); }, 5000);
+  var late = setTimeout(function() {
+    late = null;
+    var e = new Error('the browser\'s storage did not answer');
+    store.refuse(e);
+    give([], e);
+  }, 5000);
   store.all().then(function(records) {
     if (late === null) return;
     clearTimeout(late);
