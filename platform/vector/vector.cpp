@@ -418,10 +418,15 @@ bool VectorFinish(VectorPage* p, std::vector<uint8_t>& bytes, std::string& error
   cairo_show_page(p->cr);
   cairo_destroy(p->cr);
   cairo_surface_finish(p->surface);
-  for (VectorGroupPicture& g : p->groups)
-    if (g.surface) cairo_surface_destroy(g.surface);
   const cairo_status_t status = cairo_surface_status(p->surface);
   cairo_surface_destroy(p->surface);
+  // cairo's SVG writer takes a reference to a placed recording each time it
+  // places it and never gives it back; with the page gone no one else holds
+  // one, so every reference is let go.
+  for (VectorGroupPicture& g : p->groups) {
+    if (!g.surface) continue;
+    for (unsigned n = cairo_surface_get_reference_count(g.surface); n > 0; --n) cairo_surface_destroy(g.surface);
+  }
   bool ok = status == CAIRO_STATUS_SUCCESS;
   if (!ok) error = cairo_status_to_string(status);
   if (ok && p->format == VectorFormat::Svg) {
