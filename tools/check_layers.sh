@@ -15,6 +15,7 @@ declare -A allowed=(
   [platform/input]="platform/display"
   [platform/clock]="platform/display"
   [platform/display/sdl]="platform/display platform/graphics platform/input platform/clock platform/files"
+  [platform/display/sdl_library]=""
   [platform/display/headless]="platform/display platform/graphics platform/input platform/clock platform/files"
   # The browser's display keeps the window's idle rules (display_sdl_rules.cpp, free of SDL).
   [platform/display/web]="platform/display platform/display/sdl platform/graphics platform/input platform/clock platform/files"
