@@ -26,7 +26,8 @@
 //             while the program goes on drawing its first screen; until it
 //             is there the program's polls leave SDL alone.
 //   Tracing - KIRV_FIRST_FRAME_LOG=FILE (first frame, start-up complete) and
-//             KIRV_TRACE_FRAMES=1 (every present on stderr), for bench/.
+//             KIRV_TRACE_FRAMES=1 (every present on stderr, with its
+//             wall-clock ms), for bench/.
 #include <SDL.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -288,10 +289,10 @@ void NotePresented() {
   sdl.lastPresentMs = NowMs();
   sdl.pumpOwed = true;   // the present may have read events into Xlib's queue
   ++sdl.frames;
-  if (sdl.traceFrames)
-    std::fprintf(stderr, "frame %lld at %lld ms\n", static_cast<long long>(sdl.frames),
-                 static_cast<long long>(sdl.lastPresentMs));
   sdl.lastPresentEpochMs = EpochMs();
+  if (sdl.traceFrames)
+    std::fprintf(stderr, "frame %lld at %lld ms (%.3f)\n", static_cast<long long>(sdl.frames),
+                 static_cast<long long>(sdl.lastPresentMs), sdl.lastPresentEpochMs);
   if (!sdl.frameLogDone) {
     sdl.frameLogDone = true;
     LogFrameEvent("present", sdl.lastPresentEpochMs, sdl.lastPresentMs);
