@@ -22,8 +22,10 @@ if(KIRV_FUZZ)
   endif()
   # The libraries carry the coverage counters and the sanitizers; every
   # program that links them gets the sanitizer runtimes.
+  # Optimised whatever the build type (none by default): without it every
+  # target runs a few times slower, and a ten-minute run reaches fewer inputs.
   set(fuzz_flags -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
-                 -fno-omit-frame-pointer)
+                 -fno-omit-frame-pointer -O2 -g)
   foreach(lib kirv_platform ${KIRV_PLATFORM_LIBRARIES} kirv_common ${KIRV_EDITOR_LIBRARIES}
               kirv_symrast kirv_install kirv_export)
     target_compile_options(${lib} PRIVATE ${fuzz_flags})
