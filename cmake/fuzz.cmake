@@ -26,9 +26,18 @@ if(KIRV_FUZZ)
   # target runs a few times slower, and a ten-minute run reaches fewer inputs.
   set(fuzz_flags -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
                  -fno-omit-frame-pointer -O2 -g)
+  # The pixels' library carries the sanitizers but no coverage: which pixel a
+  # line or a fill paints tells the fuzzer nothing, and counting every
+  # compare of a fill's loop took most of a drawing target's time.
+  set(uncounted_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer -O2 -g)
   foreach(lib kirv_platform ${KIRV_PLATFORM_LIBRARIES} kirv_common ${KIRV_EDITOR_LIBRARIES}
               kirv_symrast kirv_install kirv_export)
-    target_compile_options(${lib} PRIVATE ${fuzz_flags})
+    if(lib STREQUAL "kirv_platform_graphics")
+      target_compile_options(${lib} PRIVATE ${uncounted_flags})
+    else()
+      target_compile_options(${lib} PRIVATE ${fuzz_flags})
+    endif()
   endforeach()
   target_link_options(kirv_platform INTERFACE -fsanitize=address,undefined)
 
