@@ -28,8 +28,12 @@ configure: deps
 run: all
 	cd $(BUILD)/dist && ./kirvanto
 
+# The browser build is tested beside the desktop one (not beside a sanitizer
+# build: it has none), without warnings as errors: the 32-bit compiler finds
+# other ones than the desktop's, which `make web WERROR=ON` shows.
 test: all
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	$(if $(filter ON,$(SANITIZE)),,$(MAKE) --no-print-directory web WERROR=OFF)
+	cd $(BUILD) && KIRV_WEB_DIR=$(abspath $(WEB_BUILD)) ctest --output-on-failure -j $(JOBS) --timeout 300
 
 bench: all
 	bash bench/run-all.sh $(BUILD)

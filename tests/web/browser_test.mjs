@@ -6,7 +6,7 @@
 //
 //   node browser_test.mjs CHECK BUILD_DIR WEB_DIR
 //
-// Exit code 0 passed, 1 failed, 77 skipped (no browser build yet).
+// Exit code 0 passed, 1 failed.
 // KIRV_WEB_DIR overrides WEB_DIR (the Makefile's WEB_BUILD); KIRV_CHROMIUM
 // names the browser when it is not on PATH as `chromium`;
 // KIRV_WEB_SLOW=N stretches every wait of the scripts N times.
@@ -338,8 +338,8 @@ async function main() {
     return 2;
   }
   if (!fs.existsSync(path.join(webDir, 'index.html'))) {
-    console.log(`SKIP ${check}: no browser build in ${webDir} (make web)`);
-    return 77;
+    console.error(`FAIL: no browser build in ${webDir} (make web; make test builds it)`);
+    return 1;
   }
   const playwright = await kw.loadPlaywright();
   if (!playwright) {
