@@ -35,14 +35,17 @@ PclSpareRoom spareRoom;
 
 // The page's bits, made at its first mark (most of what a printer is sent
 // never reaches a new page).
-void MakeBits(PclPage& p) {
-  if (!p.bits.empty()) return;
+void MakeBitsNow(PclPage& p) {
   const size_t size = static_cast<size_t>(p.stride) * p.height;
   if (!spareRoom.buffers.empty() && p.bits.capacity() < size) {
     p.bits.swap(spareRoom.buffers.back());
     spareRoom.buffers.pop_back();
   }
   p.bits.assign(size, 0);
+}
+
+inline void MakeBits(PclPage& p) {
+  if (p.bits.empty()) MakeBitsNow(p);
 }
 
 void SetSpan(PclPage& p, int y, int x0, int x1) {   // x0..x1 inclusive, clipped already
@@ -277,47 +280,117 @@ void PclEndRaster(PclRenderer& r) {
   r.rasterActive = false;
 }
 
+namespace {
+
+// The first set (or, with `set` false, clear) bit of the row at or after
+// bit j, or `end`: whole bytes, and zero words, at a time.
+int NextBit(const uint8_t* row, int j, int end, bool set) {
+  const uint8_t flip = set ? 0 : 0xFF;
+  while (j < end) {
+    if ((j & 63) == 0 && j + 64 <= end) {
+      uint64_t word;
+      std::memcpy(&word, row + (j >> 3), 8);
+      if (word == (set ? 0 : ~uint64_t{0})) { j += 64; continue; }
+    }
+    const unsigned v = (row[j >> 3] ^ flip) & (0xFFu >> (j & 7));
+    if (v) return std::min(end, (j & ~7) + __builtin_clz(v) - 24);
+    j = (j & ~7) + 8;
+  }
+  return end;
+}
+
+// ORs the page rectangle px0..px1, py0..py1 (inclusive, on the paper) in,
+// clipped to the logical page across and to the paper.
+void MarkRect(PclRenderer& r, int px0, int px1, int py0, int py1) {
+  PclPage& p = r.page;
+  const int inset = Inset(r);
+  px0 = std::max({px0, inset, 0});
+  px1 = std::min({px1, inset + PclLogicalWidth(r) - 1, p.width - 1});
+  py0 = std::max(py0, 0);
+  py1 = std::min(py1, p.height - 1);
+  if (px0 > px1 || py0 > py1) return;
+  MakeBits(p);
+  r.pageMarked = true;
+  if (px0 == px1) {   // a column: one bit in each row
+    uint8_t* at = p.bits.data() + static_cast<size_t>(py0) * p.stride + (px0 >> 3);
+    const uint8_t mask = static_cast<uint8_t>(0x80 >> (px0 & 7));
+    for (int y = py0; y <= py1; ++y, at += p.stride) *at |= mask;
+    return;
+  }
+  for (int y = py0; y <= py1; ++y) SetSpan(p, y, px0, px1);
+}
+
+}  // namespace
+
 void PclRasterRow(PclRenderer& r, const uint8_t* bytes, int count) {
   if (!r.rasterActive) PclStartRaster(r, 0);
-  static thread_local uint8_t row[kMaxRasterRowBytes];
-  int len = bytes ? DecodeRow(r, bytes, count, row) : 0;
+  static thread_local uint8_t decoded[kMaxRasterRowBytes];
+  const uint8_t* row = decoded;
+  int len = 0;
+  if (bytes && r.rasterCompression == 0) {
+    row = bytes;   // an uncompressed row is read where it lies
+    len = std::min(count, kMaxRasterRowBytes);
+  } else if (bytes) {
+    len = DecodeRow(r, bytes, count, decoded);
+  }
   if (!bytes && r.rasterCompression == 3) {
     // *b#Y: skipped rows are blank and become the seed
     r.seedRow.clear();
   }
   int dots = len * 8;
   if (r.rasterWidthLimit > 0) dots = std::min(dots, r.rasterWidthLimit);
-  int s = 300 / r.rasterResolution;
+  const int s = 300 / r.rasterResolution;
   const Step along = kAlong[r.orientation], adv = kAdvance[r.orientation];
-  int ox = Round(r.rasterX) + adv.x * r.rasterRow * s;
-  int oy = Round(r.rasterY) + adv.y * r.rasterRow * s;
+  const int ox = Round(r.rasterX) + adv.x * r.rasterRow * s;
+  const int oy = Round(r.rasterY) + adv.y * r.rasterRow * s;
   if (!PclSpendWork(r, len + static_cast<int64_t>(dots) * s * s)) dots = 0;
-  if (s == 1) {
-    // At full resolution (the symbol rasters) each bit is one dot: the
-    // mapping and the clipping of PclMarkDot, worked out once for the row.
-    const int width = PclLogicalWidth(r), inset = Inset(r), top = r.topMarginDots;
-    PclPage& p = r.page;
-    for (int j = 0; j < dots; ++j) {
-      if (!row[j >> 3]) { j |= 7; continue; }
-      if (!((row[j >> 3] >> (7 - (j & 7))) & 1)) continue;
-      const int x = ox + along.x * j, y = oy + along.y * j;
-      const int px = x + inset, py = y + top;
-      if (x < 0 || x >= width || px < 0 || py < 0 || px >= p.width || py >= p.height) continue;
-      MakeBits(p);
-      p.bits[static_cast<size_t>(py) * p.stride + (px >> 3)] |= 0x80 >> (px & 7);
-      r.pageMarked = true;
+  // Logical (x, y) is (px - inset, py - top) on the paper.
+  const int inset = Inset(r), top = r.topMarginDots;
+  PclPage& p = r.page;
+  if (s == 1 && along.x == 0) {
+    // Full resolution (the symbol rasters) on a landscape page: the row is
+    // one column of the paper, a bit in each of its rows.
+    const int px = ox + inset;
+    if (ox < 0 || ox >= PclLogicalWidth(r) || px < 0 || px >= p.width) dots = 0;
+    // The bits whose row lies on the paper: py = oy + top + along.y * j.
+    int first = 0, end = dots;
+    const int py0 = oy + top;
+    if (along.y > 0) {
+      first = std::max(first, -py0);
+      end = std::min(end, p.height - py0);
+    } else {
+      first = std::max(first, py0 - (p.height - 1));
+      end = std::min(end, py0 + 1);
     }
-    dots = 0;
-  }
-  for (int j = 0; j < dots; ++j) {
-    if (!row[j >> 3]) { j |= 7; continue; }
-    if (!((row[j >> 3] >> (7 - (j & 7))) & 1)) continue;
-    for (int a = 0; a < s; ++a) {
-      for (int b = 0; b < s; ++b) {
-        int x = ox + along.x * (j * s + a) + adv.x * b;
-        int y = oy + along.y * (j * s + a) + adv.y * b;
-        PclMarkDot(r, x, y);
+    const uint8_t mask = static_cast<uint8_t>(0x80 >> (px & 7));
+    const ptrdiff_t step = along.y * static_cast<ptrdiff_t>(p.stride);
+    uint8_t* bits = nullptr;   // the page's, once a dot falls on it
+    for (int k = first >> 3; first < end && k <= (end - 1) >> 3; ++k) {
+      unsigned v = row[k];
+      if (!v) continue;   // blank bytes, and blank rows, cost a test each
+      const int base = k * 8;
+      if (base < first) v &= 0xFFu >> (first - base);
+      if (end - base < 8) v &= 0xFFu << (8 - (end - base));
+      if (!v) continue;
+      if (!bits) {
+        MakeBits(p);
+        r.pageMarked = true;
+        bits = p.bits.data();
       }
+      const ptrdiff_t at = (static_cast<ptrdiff_t>(py0) + along.y * base) * p.stride + (px >> 3);
+      for (; v; v &= v - 1) bits[at + step * (7 - __builtin_ctz(v))] |= mask;
+    }
+  } else {
+    // Each run of set bits is one rectangle of the paper: s dots across the
+    // row by s times the run along it.
+    for (int j = NextBit(row, 0, dots, true); j < dots;) {
+      const int e = NextBit(row, j + 1, dots, false);   // the run is j..e-1
+      const int a0 = j * s, a1 = e * s - 1;
+      const int xa = ox + along.x * a0, xb = ox + along.x * a1 + adv.x * (s - 1);
+      const int ya = oy + along.y * a0, yb = oy + along.y * a1 + adv.y * (s - 1);
+      MarkRect(r, std::min(xa, xb) + inset, std::max(xa, xb) + inset,
+               std::min(ya, yb) + top, std::max(ya, yb) + top);
+      j = NextBit(row, e, dots, true);
     }
   }
   if (r.rasterRow < 1000000) ++r.rasterRow;

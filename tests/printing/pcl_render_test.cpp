@@ -3,7 +3,9 @@
 // malformed streams that must neither crash it nor make it hold much.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,80 @@ TEST(PclRender, RasterRowsRunDownTheLandscapePageAndStepLeft) {
   EXPECT_TRUE(Dot(p, 499, 400));
   EXPECT_TRUE(Dot(p, 498, 401));
   EXPECT_EQ(InkIn(p, 0, 0, 3000, 2000), 11);
+}
+
+// Raster rows of every orientation and resolution, started in the page
+// and at its edges, land on exactly the dots that rectangles of the
+// raster's dot size drawn one by one cover.
+TEST(PclRender, RasterRowsCoverTheDotsOfTheirRectangles) {
+  struct Step { int x, y; };
+  // Along a row and from one row to the next, on the logical page.
+  const Step along[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+  const Step advance[4] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
+  uint32_t seed = 1990;
+  auto next = [&seed](uint32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % below;
+  };
+  int cases = 0;
+  for (int orientation = 0; orientation < 4; ++orientation) {
+    const bool landscape = orientation % 2 == 1;
+    const int width = landscape ? 3180 : 2400, lowest = (landscape ? 2550 : 3300) - 150;
+    for (int resolution : {75, 100, 150, 300}) {
+      const int s = 300 / resolution;
+      for (Step start : {Step{0, -150}, Step{7, 3}, Step{1203, 777}, Step{width - 5, lowest - 9}, Step{width, lowest}}) {
+        const int limit = cases % 3 == 1 ? 101 : 0;   // *r#S, in raster dots
+        const bool packed = cases % 2 == 1;
+        const std::string job = Esc("E") + Esc("&l" + std::to_string(orientation) + "O") +
+                                Esc("*t" + std::to_string(resolution) + "R");
+        auto moveTo = [](int x, int y) {
+          return Esc("*p" + std::to_string(std::max(x, 0)) + "X") +
+                 (y < 0 ? Esc("*p0Y") + Esc("*p" + std::to_string(y) + "Y") : Esc("*p" + std::to_string(y) + "Y"));
+        };
+        std::string raster = job + moveTo(start.x, start.y) + Esc("*r1A") +
+                             (limit ? Esc("*r" + std::to_string(limit) + "S") : "") + Esc(packed ? "*b2M" : "*b0M");
+        std::string rects = job;
+        int rowIndex = 0;
+        for (int n = 0; n < 12; ++n) {
+          if (n == 5) {   // two blank rows skipped
+            raster += Esc("*b2Y");
+            rowIndex += 2;
+          }
+          std::string row(1 + next(40), '\0');
+          for (char& c : row) {
+            const uint32_t kind = next(10);
+            c = static_cast<char>(kind < 3 ? 0 : kind == 3 ? 0xFF : next(256));
+          }
+          if (n == 8) row.assign(row.size(), '\0');
+          const std::string sent = packed ? static_cast<char>(row.size() - 1) + row : row;
+          raster += Esc("*b" + std::to_string(sent.size()) + "W") + sent;
+          const int dots = limit ? std::min<int>(limit, 8 * static_cast<int>(row.size())) : 8 * static_cast<int>(row.size());
+          for (int j = 0; j < dots; ++j) {
+            if (!((static_cast<uint8_t>(row[j / 8]) >> (7 - j % 8)) & 1)) continue;
+            // The s-by-s block of raster dot j of this row.
+            const Step a = along[orientation], b = advance[orientation];
+            const int x1 = start.x + a.x * j * s + b.x * rowIndex * s, y1 = start.y + a.y * j * s + b.y * rowIndex * s;
+            const int x2 = x1 + (a.x + b.x) * (s - 1), y2 = y1 + (a.y + b.y) * (s - 1);
+            int left = std::min(x1, x2), top = std::min(y1, y2);
+            int w = std::abs(x2 - x1) + 1, h = std::abs(y2 - y1) + 1;
+            if (left < 0) { w += left; left = 0; }
+            if (top < -150) { h += top + 150; top = -150; }
+            if (w <= 0 || h <= 0) continue;
+            rects += moveTo(left, top) + Esc("*c" + std::to_string(w) + "A") + Esc("*c" + std::to_string(h) + "B") +
+                     Esc("*c0P");
+          }
+          ++rowIndex;
+        }
+        raster += Esc("*rB");
+        std::vector<PclPage> got = Render(raster + "\f"), want = Render(rects + "\f");
+        ASSERT_EQ(got.size(), 1u);
+        ASSERT_EQ(want.size(), 1u);
+        EXPECT_TRUE(got[0].bits == want[0].bits)
+            << "orientation " << orientation << ", " << resolution << " dpi, from " << start.x << "," << start.y;
+        ++cases;
+      }
+    }
+  }
 }
 
 TEST(PclRender, TheSoftFontPrintsTheScreensTextAtThreeDotsToAPixel) {
