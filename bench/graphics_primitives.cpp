@@ -75,6 +75,22 @@ void BM_FloodFill300(benchmark::State& state) {
 }
 BENCHMARK(BM_FloodFill300);
 
+// The whole screen around a few outlines, as a symbol's fill from outside
+// its outline paints it.
+void BM_FloodFillScreen(benchmark::State& state) {
+  ResetGraphicsState();
+  SetColour(15);
+  Rectangle(200, 150, 260, 190);
+  Circle(400, 300, 30);
+  Line(0, 0, 639, 479);
+  int c = 0;
+  for (auto _ : state) {
+    SetFillColour(1 + (c++ % 14));
+    FloodFill(5, 400, 15);
+  }
+}
+BENCHMARK(BM_FloodFillScreen);
+
 void BM_GetPutImage105(benchmark::State& state) {
   ResetGraphicsState();
   for (int i = 0; i < 100; ++i) {

@@ -2,6 +2,12 @@
 // colour, grown from the seed, is painted in the fill colour. Pixels
 // touching only at a corner are not connected, so a diagonal line of
 // single pixels holds the fill. A seed on the border colour fills nothing.
+//
+// The region is a set of runs: the longest stretches of a row without the
+// border colour. Each run is found by scanning the row for the border
+// colour a word at a time, painted whole, and remembered as one entry whose
+// neighbouring rows are scanned in turn.
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -10,20 +16,46 @@
 namespace {
 
 struct FillWork {
-  // Marks the pixels already painted by this fill (the fill colour may
-  // equal colours inside the region, so the pixel value cannot tell): a
-  // pixel is done when it holds this fill's stamp, so no fill clears the map.
-  uint16_t done[kScreenWidth * kScreenHeight];
+  // Marks the runs already painted by this fill (the fill colour may equal
+  // colours inside the region, so the pixel value cannot tell) at the
+  // run's first pixel: this fill's stamp in the high half, so no fill
+  // clears the map, and the run's last pixel in the low half, so a scan
+  // passes a painted run without reading it again.
+  uint32_t done[kScreenWidth * kScreenHeight];
   uint16_t stamp = 0;
-  struct Seed { int16_t x, y; };
-  std::vector<Seed> stack;
+  std::vector<FillSpan> runs;   // painted, neighbours not yet scanned
 };
 
 FillWork gFill;
 
-FillWork& Work() {
-  if (gFill.stack.capacity() == 0) gFill.stack.reserve(4096);
-  return gFill;
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+
+// The first pixel of row[from..to) in the border colour b, or `to`.
+int FindBorder(const uint8_t* row, int from, int to, uint8_t b) {
+  if (from >= to) return to;
+  const void* at = std::memchr(row + from, b, static_cast<size_t>(to - from));
+  return at ? static_cast<int>(static_cast<const uint8_t*>(at) - row) : to;
+}
+
+// The first pixel of row[from..to) not in the border colour b, or `to`:
+// eight pixels a step.
+int FindOpen(const uint8_t* row, int from, int to, uint8_t b) {
+  const uint64_t pattern = kOnes * b;
+  int x = from;
+  for (; x + 8 <= to; x += 8) {
+    uint64_t w;
+    std::memcpy(&w, row + x, 8);
+    if (w != pattern) break;
+  }
+  for (; x < to; ++x)
+    if (row[x] != b) return x;
+  return to;
+}
+
+// The first pixel of the run that holds pixel x (not b) of the row.
+int RunStart(const uint8_t* row, int x, uint8_t b) {
+  while (x > 0 && row[x - 1] != b) --x;
+  return x;
 }
 
 }  // namespace
@@ -33,37 +65,45 @@ void FloodFill(int x, int y, int border, std::vector<FillSpan>* filled) {
   const uint8_t b = static_cast<uint8_t>(border & 15);
   const uint8_t c = static_cast<uint8_t>(gGraphics.fillColour);
   if (RawPixel(x, y) == b) return;
-  FillWork& w = Work();
-  if (++w.stamp == 0) {
+  FillWork& w = gFill;
+  if (++w.stamp == 0) {   // once in 65535 fills
     std::memset(w.done, 0, sizeof w.done);
     w.stamp = 1;
   }
   const uint16_t stamp = w.stamp;
-  auto open = [&](int px, int py) {
-    return RawPixel(px, py) != b && w.done[py * kScreenWidth + px] != stamp;
+  w.runs.clear();
+  // Paints the run left..right of row ry (a fill colour equal to the
+  // border turns it into border, which no later scan enters).
+  auto paint = [&](int left, int right, int ry) {
+    w.done[ry * kScreenWidth + left] = static_cast<uint32_t>(stamp) << 16 | static_cast<uint32_t>(right);
+    std::memset(&RawPixel(left, ry), c, static_cast<size_t>(right - left + 1));
+    const FillSpan run{static_cast<int16_t>(left), static_cast<int16_t>(right), static_cast<int16_t>(ry)};
+    w.runs.push_back(run);
+    if (filled) filled->push_back(run);
   };
-  w.stack.clear();
-  w.stack.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
-  while (!w.stack.empty()) {
-    const FillWork::Seed s = w.stack.back();
-    w.stack.pop_back();
-    if (!open(s.x, s.y)) continue;
-    int left = s.x, right = s.x;
-    while (left > 0 && open(left - 1, s.y)) --left;
-    while (right < kScreenWidth - 1 && open(right + 1, s.y)) ++right;
-    for (int px = left; px <= right; ++px) {
-      RawPixel(px, s.y) = c;
-      w.done[s.y * kScreenWidth + px] = stamp;
-    }
-    if (filled) filled->push_back({static_cast<int16_t>(left), static_cast<int16_t>(right), s.y});
-    // One seed for every run of open pixels in the rows above and below.
-    for (int ny : {s.y - 1, s.y + 1}) {
+  {
+    const uint8_t* row = &RawPixel(0, y);
+    paint(RunStart(row, x, b), FindBorder(row, x, kScreenWidth, b) - 1, y);
+  }
+  while (!w.runs.empty()) {
+    const FillSpan s = w.runs.back();
+    w.runs.pop_back();
+    // Every run of the rows above and below that touches this one.
+    for (const int ny : {s.y - 1, s.y + 1}) {
       if (ny < 0 || ny >= kScreenHeight) continue;
-      bool inRun = false;
-      for (int px = left; px <= right; ++px) {
-        const bool o = open(px, ny);
-        if (o && !inRun) w.stack.push_back({static_cast<int16_t>(px), static_cast<int16_t>(ny)});
-        inRun = o;
+      const uint8_t* row = &RawPixel(0, ny);
+      int px = FindOpen(row, s.x1, s.x2 + 1, b);
+      if (px <= s.x2 && px == s.x1) px = RunStart(row, px, b);
+      while (px <= s.x2) {
+        const uint32_t mark = w.done[ny * kScreenWidth + px];
+        int end;   // the run is px..end-1
+        if (mark >> 16 == stamp) {
+          end = static_cast<int>(mark & 0xFFFF) + 1;
+        } else {
+          end = FindBorder(row, px, kScreenWidth, b);
+          paint(px, end - 1, ny);
+        }
+        px = FindOpen(row, end, s.x2 + 1, b);
       }
     }
   }

@@ -54,9 +54,32 @@ void Line(int x1, int y1, int x2, int y2) {
     ScreenChanged();
     return;
   }
+  if (m == 0) {
+    // Along a row or a column: the on-screen stretch at once, and again
+    // either side when thick.
+    const long lo = astep > 0 ? a0 + tFrom : a0 - tTo, hi = astep > 0 ? a0 + tTo : a0 - tFrom;
+    for (long d = gGraphics.thickness == 3 ? -1 : 0; d <= (gGraphics.thickness == 3 ? 1 : 0); ++d) {
+      const long b = b0 + d;
+      if (b < 0 || b > lastB - 1 || lo > hi) continue;
+      if (flat) {
+        FillSpanClipped(static_cast<int>(lo), static_cast<int>(hi), static_cast<int>(b), c);
+      } else {
+        for (long a = lo; a <= hi; ++a) RawPixel(static_cast<int>(b), static_cast<int>(a)) = c;
+      }
+    }
+    ScreenChanged();
+    return;
+  }
   // offset(t) = t*m/n: q whole steps and remainder r (0 <= r < n).
-  const __int128 start = static_cast<__int128>(tFrom) * m;  // may exceed 64 bits
-  long q = static_cast<long>(start / n), r = static_cast<long>(start % n);
+  long q = 0, r = 0;
+  if (tFrom < (1L << 31) && m < (1L << 31)) {
+    q = tFrom * m / n;
+    r = tFrom * m % n;
+  } else {
+    const __int128 start = static_cast<__int128>(tFrom) * m;  // may exceed 64 bits
+    q = static_cast<long>(start / n);
+    r = static_cast<long>(start % n);
+  }
   for (long t = tFrom; t <= tTo; ++t) {
     const long a = a0 + astep * t;
     long k = q;

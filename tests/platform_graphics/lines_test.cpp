@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdlib>
+
 #include "tests/platform_graphics/canvas.h"
 
 namespace {
@@ -108,6 +111,39 @@ TEST_F(Canvas, LineClipsAtScreenEdges) {
   EXPECT_EQ(CountColour(9), kScreenWidth);
   Line(639, -100, 639, 1000);
   EXPECT_EQ(GetPixel(639, 479), 9);
+}
+
+TEST_F(Canvas, StraightLinesCoverTheirRowsOrColumnsOnTheScreen) {
+  // Rows and columns, thin and thick, either way round, inside the screen
+  // and running off each edge: the line's stretch (and one pixel either
+  // side across it when thick), and nothing else, on the whole screen.
+  struct Straight { int x1, y1, x2, y2; };
+  const Straight kStraight[] = {
+      {5, 7, 300, 7},      {300, 7, 5, 7},        {-20, 0, 50, 0},     {600, 479, 700, 479},
+      {-5, -1, 900, -1},   {10, 480, 20, 480},    {10, 481, 20, 481},  {-100, 200, -10, 200},
+      {9, 3, 9, 400},      {9, 400, 9, 3},        {0, -30, 0, 30},     {639, 470, 639, 600},
+      {-1, 10, -1, 20},    {640, -9, 640, 999},   {641, 10, 641, 20},  {320, -50, 320, -2},
+  };
+  for (int thickness : {1, 3}) {
+    for (const Straight& l : kStraight) {
+      ResetGraphicsState();
+      SetLineThickness(thickness);
+      SetColour(6);
+      Line(l.x1, l.y1, l.x2, l.y2);
+      const bool row = l.y1 == l.y2;
+      const int across = thickness == 3 ? 1 : 0;
+      int wrong = 0;
+      for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) {
+          const int along = row ? x : y, off = row ? y - l.y1 : x - l.x1;
+          const int from = row ? std::min(l.x1, l.x2) : std::min(l.y1, l.y2);
+          const int to = row ? std::max(l.x1, l.x2) : std::max(l.y1, l.y2);
+          const bool on = along >= from && along <= to && std::abs(off) <= across;
+          wrong += (GetPixel(x, y) == 6) != on;
+        }
+      EXPECT_EQ(wrong, 0) << l.x1 << "," << l.y1 << " to " << l.x2 << "," << l.y2 << " thickness " << thickness;
+    }
+  }
 }
 
 TEST_F(Canvas, RectangleIsFourLinesAndBarFillsInclusive) {
