@@ -29,10 +29,9 @@ run: all
 	cd $(BUILD)/dist && ./kirvanto
 
 # The browser build is tested beside the desktop one (not beside a sanitizer
-# build: it has none), without warnings as errors: the 32-bit compiler finds
-# other ones than the desktop's, which `make web WERROR=ON` shows.
+# build: it has none).
 test: all
-	$(if $(filter ON,$(SANITIZE)),,$(MAKE) --no-print-directory web WERROR=OFF)
+	$(if $(filter ON,$(SANITIZE)),,$(MAKE) --no-print-directory web)
 	cd $(BUILD) && KIRV_WEB_DIR=$(abspath $(WEB_BUILD)) ctest --output-on-failure -j $(JOBS) --timeout 300
 
 bench: all

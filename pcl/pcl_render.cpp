@@ -514,7 +514,7 @@ bool PclSpendWork(PclRenderer& r, int64_t cost) {
 
 void PclFeed(PclRenderer* r, const uint8_t* bytes, size_t count) {
   constexpr int64_t kCreditCeiling = INT64_MAX / 2;
-  int64_t bought = static_cast<int64_t>(std::min<size_t>(count, kCreditCeiling / kPclWorkPerByte)) * kPclWorkPerByte;
+  int64_t bought = static_cast<int64_t>(std::min<uint64_t>(count, kCreditCeiling / kPclWorkPerByte)) * kPclWorkPerByte;
   r->workCredit = std::min(kCreditCeiling, r->workCredit + bought);
   size_t i = 0;
   while (i < count) {
