@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include "pcl/pcl_render_state.h"
 
 namespace {
@@ -48,16 +49,29 @@ std::string Count(double v) {
 
 // The escape sequence being read as a message shows it: "Esc*b10W".
 constexpr size_t kCommandTextLimit = 40;
+static_assert(kCommandTextLimit + 7 <= sizeof(PclRenderer::commandText), "room for a last \\xHH and ...");
+
+void AddCommandText(PclRenderer& r, const char* text, size_t n) {
+  std::memcpy(r.commandText + r.commandLength, text, n);
+  r.commandLength += static_cast<uint8_t>(n);
+}
+
+// Every byte of every command passes here: a fixed buffer, no allocation.
 void NoteCommandByte(PclRenderer& r, uint8_t b) {
-  if (r.commandText.size() >= kCommandTextLimit) return;
-  if (b > 32 && b < 127) r.commandText += static_cast<char>(b);
-  else r.commandText += "\\x" + ByteName(b).substr(2);
-  if (r.commandText.size() >= kCommandTextLimit) r.commandText += "...";
+  if (r.commandLength >= kCommandTextLimit) return;
+  if (b > 32 && b < 127) {
+    r.commandText[r.commandLength++] = static_cast<char>(b);
+  } else {
+    const std::string hex = "\\x" + ByteName(b).substr(2);
+    AddCommandText(r, hex.data(), hex.size());
+  }
+  if (r.commandLength >= kCommandTextLimit) AddCommandText(r, "...", 3);
 }
 
 void StartCommand(PclRenderer& r) {
   r.commandAt = r.at;
-  r.commandText = "Esc";
+  r.commandLength = 0;
+  AddCommandText(r, "Esc", 3);
   r.parse = PclParse::Escape;
 }
 
@@ -539,7 +553,7 @@ void PclSkipCommand(PclRenderer& r) {
 }
 
 void PclCommandProblem(PclRenderer& r, const std::string& what) {
-  Problem(r, r.commandText + " at byte " + std::to_string(r.commandAt) + ": " + what);
+  Problem(r, std::string(r.commandText, r.commandLength) + " at byte " + std::to_string(r.commandAt) + ": " + what);
 }
 
 bool PclFinish(PclRenderer* r, std::string& error) {

@@ -82,7 +82,8 @@ struct PclRenderer {
   // ---- what was wrong with the input
   int64_t at = 0;                    // offset of the byte being read
   int64_t commandAt = 0;             // where the escape sequence being read began
-  std::string commandText;           // its first bytes, as a message shows them
+  char commandText[48] = {};         // its first bytes, as a message shows them
+  uint8_t commandLength = 0;
   std::vector<std::string> problems; // the first kPclKeptProblems
   int problemCount = 0;
   int skippedCommands = 0;

@@ -409,6 +409,8 @@ TEST(PclRenderTool, MalformedInputIsReportedAndThePrintablePagesAreWritten) {
   const std::vector<Case> cases = {
       {"truncated command", job + Esc("*p"), {"Esc*p" + at(job) + "truncated command (the input ends inside it)"}, true},
       {"lone escape at the end", job + "\x1b", {"Esc" + at(job) + "truncated command"}, true},
+      {"long command", job + Esc("*p 12345678901234567890123456789012345678901234567890"),
+       {"Esc*p\\x201234567890123456789012345678901..." + at(job) + "truncated command"}, true},
       {"data past the end", job + Esc("*b10W") + "ab",
        {"Esc*b10W" + at(job) + "data count 10 runs past the end of the input (2 bytes left)"}, true},
       {"huge count", job + Esc("*b999999999W") + "ab",
