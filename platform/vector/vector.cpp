@@ -156,7 +156,14 @@ void Draw(cairo_t* cr, const PendingPath& path) {
   if (path.stroke) {
     cairo_set_line_width(cr, path.thickness);
     cairo_set_line_cap(cr, path.butt ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_SQUARE);
+    // The arcs are curves already (made at the default tolerance); the
+    // stroke's own tolerance only decides how finely the PDF writer
+    // flattens them to find the stroke's extent, three times a stroke.
+    // Coarser, but under half the width: above that cairo drops the stroke.
+    const double tolerance = cairo_get_tolerance(cr);
+    cairo_set_tolerance(cr, 0.45 * path.thickness);
     cairo_stroke(cr);
+    cairo_set_tolerance(cr, tolerance);
   } else {
     cairo_fill(cr);
   }
