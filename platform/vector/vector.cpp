@@ -8,6 +8,11 @@
 // Unicode), so a viewer finds and copies the text and shows nothing; cairo
 // would turn SVG text into outlines, so the SVG gets real <text> elements,
 // fully transparent, added after cairo has written the page.
+//
+// A PDF's groups (symbols, letters, fills) are the glyphs of a second font
+// of ours, whose glyphs draw the group; each glyph maps to a space, which
+// text extraction passes over, so the searchable text stays the invisible
+// text alone.
 #include "platform/vector/vector.h"
 
 #include "platform/vector/number_format.h"
@@ -54,6 +59,8 @@ struct VectorGroupPicture {
   double shiftX = 0, shiftY = 0;
   VectorRgb colour;
   bool oneColour = true;
+  bool glyph = false;   // a PDF's group of one colour: a glyph of the drawing's font
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;   // its extent, with room for ends and joins
 };
 
 struct VectorPlacement {
@@ -77,6 +84,13 @@ struct VectorPage {
   bool expandGroups = false;
   bool waiting = false, waitingMixed = false;
   VectorRgb waitingColour;
+  // A PDF's groups of one colour are glyphs of a font of the page's own
+  // (glyph n: group n, a Type 3 font in the file), placed as text: cairo
+  // writes a glyph's strokes once and a placement as two numbers, and one
+  // text of many glyphs costs it no more than one stroke.
+  cairo_font_face_t* drawingFont = nullptr;
+  std::vector<cairo_glyph_t> glyphs;   // waiting, of the waiting colour
+  VectorRgb glyphColour;
 };
 
 namespace {
@@ -106,6 +120,40 @@ cairo_font_face_t* InvisibleFont() {
     cairo_user_font_face_set_render_glyph_func(face, RenderNothing);
   }
   return face;
+}
+
+const cairo_user_data_key_t kDrawingFontPage = {};
+
+void DrawPending(cairo_t* cr, const std::vector<PendingPath>& pending);
+
+// A glyph of the drawing's font: its group, about the glyph's origin; the
+// text's colour is the group's.
+cairo_status_t RenderGroup(cairo_scaled_font_t* font, unsigned long glyph, cairo_t* cr,
+                           cairo_text_extents_t* extents) {
+  extents->x_advance = 0;
+  const auto* page = static_cast<const VectorPage*>(
+      cairo_font_face_get_user_data(cairo_scaled_font_get_font_face(font), &kDrawingFontPage));
+  if (!page || glyph >= page->groups.size()) return CAIRO_STATUS_SUCCESS;
+  // The glyph's box with room to spare: cairo's own would be the ink as
+  // its coarse extents see it, and a reader cuts a glyph at its box.
+  const VectorGroupPicture& g = page->groups[glyph];
+  extents->x_bearing = g.minX;
+  extents->y_bearing = g.minY;
+  extents->width = g.maxX - g.minX;
+  extents->height = g.maxY - g.minY;
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  cairo_set_miter_limit(cr, 1.5);
+  DrawPending(cr, page->groups[glyph].paths);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// cairo takes the extent of a text from its glyphs' places and the
+// font's size; the drawing's font is as large as a page, so that no glyph
+// is cut at the edge of its text.
+cairo_status_t InitDrawingFont(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* extents) {
+  extents->ascent = extents->descent = extents->height = extents->max_x_advance = 1024;
+  extents->max_y_advance = 0;
+  return CAIRO_STATUS_SUCCESS;
 }
 
 std::string PrintableText(std::string_view text) {
@@ -177,10 +225,33 @@ void DrawPending(cairo_t* cr, const std::vector<PendingPath>& pending) {
     if (path.stroke) Draw(cr, path);
 }
 
+// The waiting glyphs as one text. Each is mapped to a space, which text
+// extraction passes over: the drawing's searchable text is the invisible
+// text's.
+void ShowGlyphs(VectorPage* p) {
+  if (p->glyphs.empty()) return;
+  const std::string spaces(p->glyphs.size(), ' ');
+  std::vector<cairo_text_cluster_t> clusters(p->glyphs.size(), cairo_text_cluster_t{1, 1});
+  cairo_save(p->cr);
+  cairo_new_path(p->cr);
+  cairo_set_font_face(p->cr, p->drawingFont);
+  cairo_matrix_t identity;
+  cairo_matrix_init_identity(&identity);
+  cairo_set_font_matrix(p->cr, &identity);
+  const VectorRgb c = p->glyphColour;
+  cairo_set_source_rgb(p->cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
+  cairo_show_text_glyphs(p->cr, spaces.data(), static_cast<int>(spaces.size()), p->glyphs.data(),
+                         static_cast<int>(p->glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
+                         cairo_text_cluster_flags_t(0));
+  cairo_restore(p->cr);
+  p->glyphs.clear();
+}
+
 void Flush(VectorPage* p) {
   if (p->parent) return;   // a group's primitives wait for the group's end
   DrawPending(p->cr, p->pending);
   p->pending.clear();
+  ShowGlyphs(p);
   for (const VectorPlacement& place : p->placements) {
     const VectorGroupPicture& g = p->groups[static_cast<size_t>(place.group)];
     cairo_set_source_surface(p->cr, g.surface, place.x - g.shiftX, place.y - g.shiftY);
@@ -258,9 +329,13 @@ VectorPage* VectorOpen(VectorFormat format, int width, int height, const VectorS
   p->cr = cairo_create(p->surface);
   // cairo's PDF writer places a form ever more slowly the more it has
   // placed (it keeps the page's covered area as a region of every piece);
-  // a PDF's groups are spelt out instead, a few long paths.
+  // a PDF's groups are glyphs instead, or spelt out where of several colours.
   p->expandGroups = format == VectorFormat::Pdf;
   if (format == VectorFormat::Pdf) {
+    p->drawingFont = cairo_user_font_face_create();
+    cairo_user_font_face_set_init_func(p->drawingFont, InitDrawingFont);
+    cairo_user_font_face_set_render_glyph_func(p->drawingFont, RenderGroup);
+    cairo_font_face_set_user_data(p->drawingFont, &kDrawingFontPage, p, nullptr);
     cairo_translate(p->cr, sheet.offsetX, sheet.offsetY);
     cairo_scale(p->cr, sheet.unit, sheet.unit);
   }
@@ -367,6 +442,9 @@ int VectorCloseGroup(VectorPage* g) {
   int id = -1;
   if (any && page->expandGroups) {
     picture.colour = g->pending[0].colour;
+    picture.glyph = picture.oneColour;
+    picture.minX = std::floor(minX - margin), picture.minY = std::floor(minY - margin);
+    picture.maxX = std::ceil(maxX + margin), picture.maxY = std::ceil(maxY + margin);
     picture.paths.swap(g->pending);
     id = static_cast<int>(page->groups.size());
     page->groups.push_back(std::move(picture));
@@ -395,6 +473,14 @@ int VectorCloseGroup(VectorPage* g) {
 void VectorPlaceGroup(VectorPage* p, int group, double x, double y) {
   if (group < 0 || group >= static_cast<int>(p->groups.size())) return;
   const VectorGroupPicture& g = p->groups[static_cast<size_t>(group)];
+  if (g.glyph) {
+    if (OtherColourWaits(p, g.colour)) Flush(p);
+    p->glyphs.push_back({static_cast<unsigned long>(group), x, y});
+    p->glyphColour = g.colour;
+    p->waiting = true;
+    p->waitingColour = g.colour;
+    return;
+  }
   if (p->expandGroups) {
     for (const PendingPath& path : g.paths) {
       PendingPath& to = PathFor(p, path.stroke, path.colour, path.thickness, path.butt);
@@ -427,6 +513,11 @@ bool VectorFinish(VectorPage* p, std::vector<uint8_t>& bytes, std::string& error
   cairo_surface_finish(p->surface);
   const cairo_status_t status = cairo_surface_status(p->surface);
   cairo_surface_destroy(p->surface);
+  if (p->drawingFont) {
+    // cairo may keep the font's scaled fonts for a while: none of them draws again.
+    cairo_font_face_set_user_data(p->drawingFont, &kDrawingFontPage, nullptr, nullptr);
+    cairo_font_face_destroy(p->drawingFont);
+  }
   // cairo's SVG writer takes a reference to a placed recording each time it
   // places it and never gives it back; with the page gone no one else holds
   // one, so every reference is let go.

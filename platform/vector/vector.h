@@ -50,8 +50,9 @@ void VectorInvisibleText(VectorPage* page, double x, double y, double width, dou
 
 // A group: primitives drawn once and placed many times (a symbol's
 // outline, a letter). The SVG writes it once and places it by reference;
-// the PDF spells it out where it is placed (cairo's PDF writer slows down
-// with every form it places). The group is a page of its own for the
+// the PDF makes it a glyph of a font of its own, drawn once and placed as
+// text that no search finds (a form would be drawn once too, but cairo's
+// PDF writer slows down with every form it places). The group is a page of its own for the
 // primitives above (its invisible text is dropped), in units about its own
 // (0, 0), of one colour.
 VectorPage* VectorOpenGroup(VectorPage* page);
