@@ -1,12 +1,13 @@
 // The PCL interpreter's finished pages as files: one 1-bit PNG file per
-// page (libpng), or one PDF with a 300-dot image mask per page.
+// page, or one PDF with a 300-dot image mask per page.
 //
 // Contents: file replacement; PNG; PDF; page files (pclrender); the
 // printer's session of pages.
 //
 // Both kinds are made for speed, since a 300-dot page is a million bytes
 // that are nearly all blank: PNG rows of a two-colour palette (the page's
-// bits as they are), unfiltered, with zlib's run-length strategy; the PDF's images run-length coded and then deflated at the
+// bits as they are), Up-filtered and coded by our own run-only deflate
+// (libpng and zlib's deflate took several times as long); the PDF's images run-length coded and then deflated at the
 // fastest level (/Filter [ /FlateDecode /RunLengthDecode ]), which comes
 // out smaller than deflate alone and takes a fraction of its time. The PDF
 // is our own few objects: cairo deflates images at its fixed default level,
@@ -20,13 +21,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #ifndef KIRV_WEB
-#include <png.h>
 #include <zlib.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -110,56 +110,183 @@ bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std
 // ---- PNG ---------------------------------------------------------------------------
 
 #ifndef KIRV_WEB
-struct PngOutput {
-  std::vector<uint8_t>* bytes;
-  char message[128];
+// The page's rows go to our own deflate, not zlib's: a 300-dot page is a
+// million bytes, and zlib's per-byte work on them was most of a png: print.
+// The rows are Up-filtered (a row like the one above becomes zeros) and
+// coded with the fixed codes, each byte a literal or part of a run of the
+// byte before it (distance 1), a run of blank bytes found a word at a time.
+struct LengthCode {
+  uint16_t symbol;
+  uint8_t extraBits, extra;
 };
 
-void PngError(png_structp png, png_const_charp message) {
-  PngOutput* out = static_cast<PngOutput*>(png_get_error_ptr(png));
-  std::snprintf(out->message, sizeof out->message, "%s", message);
-  png_longjmp(png, 1);
+struct FixedCodes {
+  uint16_t code[288];   // bit-reversed, as deflate's bit order sends them
+  uint8_t bits[288];
+  LengthCode length[259];
+};
+
+uint16_t Reversed(int code, int bits) {
+  int r = 0;
+  for (int i = 0; i < bits; ++i) r = (r << 1) | ((code >> i) & 1);
+  return static_cast<uint16_t>(r);
 }
 
-void PngWarning(png_structp, png_const_charp) {}
-
-void PngAppend(png_structp png, png_bytep data, png_size_t length) {
-  PngOutput* out = static_cast<PngOutput*>(png_get_io_ptr(png));
-  out->bytes->insert(out->bytes->end(), data, data + length);
+const FixedCodes& Codes() {
+  static const FixedCodes codes = [] {
+    FixedCodes f{};
+    for (int s = 0; s < 288; ++s) {
+      int code = s < 144 ? 0x30 + s : s < 256 ? 0x190 + (s - 144) : s < 280 ? s - 256 : 0xC0 + (s - 280);
+      int bits = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+      f.code[s] = Reversed(code, bits);
+      f.bits[s] = static_cast<uint8_t>(bits);
+    }
+    static const uint16_t base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static const uint8_t extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    for (int i = 0; i < 29; ++i)
+      for (int n = base[i]; n < (i == 28 ? 259 : base[i + 1]); ++n)
+        f.length[n] = {static_cast<uint16_t>(257 + i), extra[i], static_cast<uint8_t>(n - base[i])};
+    return f;
+  }();
+  return codes;
 }
 
-void PngFlush(png_structp) {}
+struct BitOutput {
+  std::vector<uint8_t>* out;
+  uint64_t bits = 0;
+  int count = 0;
+  void Put(uint32_t value, int n) {
+    bits |= uint64_t(value) << count;
+    count += n;
+    if (count >= 32) {
+      const uint8_t b[4] = {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
+      out->insert(out->end(), b, b + 4);
+      bits >>= 32;
+      count -= 32;
+    }
+  }
+  void Finish() {
+    for (; count > 0; count -= 8, bits >>= 8) out->push_back(uint8_t(bits));
+    count = 0;
+  }
+};
+
+// `in` as a zlib stream appended to `out`.
+void DeflateRuns(const uint8_t* in, size_t size, std::vector<uint8_t>& out) {
+  const FixedCodes& t = Codes();
+  out.push_back(0x78);   // deflate, 32K window; no dictionary
+  out.push_back(0x01);
+  BitOutput b{&out};
+  b.Put(1, 1);   // the last block,
+  b.Put(1, 2);   // fixed codes
+  size_t i = 0;
+  while (i < size) {
+    if (i > 0) {
+      const uint8_t v = in[i - 1];
+      const size_t end = std::min(size, i + 258);
+      size_t j = i;
+      const uint64_t pattern = 0x0101010101010101ull * v;
+      for (uint64_t w; j + 8 <= end; j += 8) {
+        std::memcpy(&w, in + j, 8);
+        if (w != pattern) break;
+      }
+      while (j < end && in[j] == v) ++j;
+      if (j - i >= 3) {
+        const LengthCode& l = t.length[j - i];
+        b.Put(t.code[l.symbol], t.bits[l.symbol]);
+        if (l.extraBits) b.Put(l.extra, l.extraBits);
+        b.Put(0, 5);   // distance 1
+        i = j;
+        continue;
+      }
+    }
+    b.Put(t.code[in[i]], t.bits[in[i]]);
+    ++i;
+  }
+  b.Put(t.code[256], t.bits[256]);
+  b.Finish();
+  const uint32_t sum = static_cast<uint32_t>(adler32(adler32(0, nullptr, 0), in, static_cast<uInt>(size)));
+  for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(sum >> s));
+}
+
+void PutBigEndian(std::vector<uint8_t>& out, uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(v >> s));
+}
+
+// A chunk whose data are the last `length` bytes of `out`, after its type.
+void EndChunk(std::vector<uint8_t>& out, size_t typeAt) {
+  const size_t length = out.size() - typeAt - 4;
+  for (int k = 0; k < 4; ++k) out[typeAt - 4 + k] = uint8_t(length >> (24 - 8 * k));
+  PutBigEndian(out, static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), out.data() + typeAt, static_cast<uInt>(length + 4))));
+}
+
+size_t BeginChunk(std::vector<uint8_t>& out, const char* type) {
+  out.insert(out.end(), 4, 0);   // the length, once known
+  out.insert(out.end(), type, type + 4);
+  return out.size() - 4;
+}
+
+// Bytewise a - b, eight bytes at a time.
+uint64_t ByteDifference(uint64_t a, uint64_t b) {
+  constexpr uint64_t high = 0x8080808080808080ull;
+  return ((a | high) - (b & ~high)) ^ ((a ^ ~b) & high);
+}
 
 // The page as a PNG file's bytes; false with the reason in `error`.
 bool EncodePng(const PclPage& page, std::vector<uint8_t>& bytes, std::string& error) {
   bytes.clear();
-  bytes.reserve(size_t(1) << 17);
-  PngOutput out{&bytes, {}};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, PngError, PngWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = png && info;
-  if (ok && setjmp(png_jmpbuf(png)) == 0) {
-    png_set_write_fn(png, &out, PngAppend, PngFlush);
-    png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, Z_RLE);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    // Two colours, white and black: the page's bits are the pixels as they are.
-    png_set_IHDR(png, info, static_cast<png_uint_32>(page.width), static_cast<png_uint_32>(page.height),
-                 1, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[2] = {{255, 255, 255}, {0, 0, 0}};
-    png_set_PLTE(png, info, colours, 2);
-    png_set_pHYs(png, info, 11811, 11811, PNG_RESOLUTION_METER);   // 300 dots to the inch
-    png_write_info(png, info);
-    for (int y = 0; y < page.height; ++y)
-      png_write_row(png, page.bits.data() + static_cast<size_t>(y) * page.stride);
-    png_write_end(png, info);
-  } else {
-    ok = false;
-    error = out.message[0] ? out.message : "out of memory";
+  if (page.width <= 0 || page.height <= 0 || page.stride < (page.width + 7) / 8) {
+    error = "empty page";
+    return false;
   }
-  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-  return ok;
+  const size_t rowBytes = static_cast<size_t>(page.width + 7) / 8, height = static_cast<size_t>(page.height);
+  std::vector<uint8_t> rows((rowBytes + 1) * height);
+  for (size_t y = 0; y < height; ++y) {
+    uint8_t* o = rows.data() + y * (rowBytes + 1);
+    const uint8_t* r = page.bits.data() + y * static_cast<size_t>(page.stride);
+    if (y == 0) {
+      o[0] = 0;   // None
+      std::memcpy(o + 1, r, rowBytes);
+      continue;
+    }
+    o[0] = 2;   // Up
+    const uint8_t* above = r - page.stride;
+    size_t x = 0;
+    for (uint64_t a, b, d; x + 8 <= rowBytes; x += 8) {
+      std::memcpy(&a, r + x, 8);
+      std::memcpy(&b, above + x, 8);
+      d = ByteDifference(a, b);
+      std::memcpy(o + 1 + x, &d, 8);
+    }
+    for (; x < rowBytes; ++x) o[1 + x] = uint8_t(r[x] - above[x]);
+  }
+  bytes.reserve(size_t(1) << 17);
+  static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  bytes.insert(bytes.end(), signature, signature + 8);
+  size_t at = BeginChunk(bytes, "IHDR");
+  PutBigEndian(bytes, static_cast<uint32_t>(page.width));
+  PutBigEndian(bytes, static_cast<uint32_t>(page.height));
+  // One bit a pixel, a palette; deflate, the five filters, not interlaced.
+  const uint8_t form[5] = {1, 3, 0, 0, 0};
+  bytes.insert(bytes.end(), form, form + 5);
+  EndChunk(bytes, at);
+  // Two colours, white and black: the page's bits are the pixels as they are.
+  at = BeginChunk(bytes, "PLTE");
+  const uint8_t colours[6] = {255, 255, 255, 0, 0, 0};
+  bytes.insert(bytes.end(), colours, colours + 6);
+  EndChunk(bytes, at);
+  at = BeginChunk(bytes, "pHYs");
+  PutBigEndian(bytes, 11811);   // 300 dots to the inch
+  PutBigEndian(bytes, 11811);
+  bytes.push_back(1);           // a metre
+  EndChunk(bytes, at);
+  at = BeginChunk(bytes, "IDAT");
+  DeflateRuns(rows.data(), rows.size(), bytes);
+  EndChunk(bytes, at);
+  at = BeginChunk(bytes, "IEND");
+  EndChunk(bytes, at);
+  return true;
 }
 #else
 bool EncodePng(const PclPage&, std::vector<uint8_t>& bytes, std::string& error) {

@@ -454,8 +454,9 @@ TEST_F(PrinterPort, AFailedPageWriteLeavesThePreviousFileWhole) {
       std::string detail;
       if (!WriteText(kMarks) || EndJob(detail) != PrinterJobEnd::Done) _exit(91);
       std::filesystem::copy_file(path, copy);
-      // Room for the first version, not for one with a second bar on the page.
-      rlimit limit{std::filesystem::file_size(path) + 16, RLIM_INFINITY};
+      // Room for the first version, not for one with a second bar on the page
+      // (a PNG's bar costs a few bytes: its inside rows repeat the ones above).
+      rlimit limit{std::filesystem::file_size(path), RLIM_INFINITY};
       setrlimit(RLIMIT_FSIZE, &limit);
       if (!WriteText("\x1b*p900X\x1b*p900Y\x1b*c900A\x1b*c700B\x1b*c0P")) _exit(92);
       PrinterJobEnd end = EndJob(detail);
