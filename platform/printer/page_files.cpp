@@ -180,6 +180,10 @@ void DeflateRuns(const uint8_t* in, size_t size, std::vector<uint8_t>& out) {
   BitOutput b{&out};
   b.Put(1, 1);   // the last block,
   b.Put(1, 2);   // fixed codes
+  // The stream's Adler-32 sum, kept token by token: a run of n bytes v adds
+  // n * v to `a` and n * a + v * n * (n + 1) / 2 to `b`.
+  constexpr uint64_t kBase = 65521;
+  uint64_t a = 1, sum = 0;
   size_t i = 0;
   while (i < size) {
     if (i > 0) {
@@ -197,17 +201,25 @@ void DeflateRuns(const uint8_t* in, size_t size, std::vector<uint8_t>& out) {
         b.Put(t.code[l.symbol], t.bits[l.symbol]);
         if (l.extraBits) b.Put(l.extra, l.extraBits);
         b.Put(0, 5);   // distance 1
+        const uint64_t n = j - i;
+        sum = (sum + n * a + v * n * (n + 1) / 2) % kBase;
+        a = (a + n * v) % kBase;
         i = j;
         continue;
       }
     }
     b.Put(t.code[in[i]], t.bits[in[i]]);
-    ++i;
+    a += in[i];
+    sum += a;   // reduced at each run and every 2^16 bytes, far from overflow
+    if ((++i & 0xFFFF) == 0) {
+      a %= kBase;
+      sum %= kBase;
+    }
   }
   b.Put(t.code[256], t.bits[256]);
   b.Finish();
-  const uint32_t sum = static_cast<uint32_t>(adler32(adler32(0, nullptr, 0), in, static_cast<uInt>(size)));
-  for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(sum >> s));
+  const uint32_t adler = static_cast<uint32_t>((sum % kBase) << 16 | (a % kBase));
+  for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(adler >> s));
 }
 
 void PutBigEndian(std::vector<uint8_t>& out, uint32_t v) {
