@@ -5,13 +5,13 @@
 // printer's session of pages.
 //
 // Both kinds are made for speed, since a 300-dot page is a million bytes
-// that are nearly all blank: PNG rows of a two-colour palette (the page's
-// bits as they are), Up-filtered and coded by our own run-only deflate
-// (libpng and zlib's deflate took several times as long); the PDF's images run-length coded and then deflated at the
-// fastest level (/Filter [ /FlateDecode /RunLengthDecode ]), which comes
-// out smaller than deflate alone and takes a fraction of its time. The PDF
-// is our own few objects: cairo deflates images at its fixed default level,
-// several times slower, and cannot take a page coded once and kept.
+// that are nearly all blank: the rows, Up-filtered, coded by our own
+// run-only deflate (libpng and zlib's deflate took several times as long),
+// once for both: a PNG's rows of a two-colour palette (the page's bits as
+// they are), and a PDF image's rows behind PDF's PNG predictor
+// (/FlateDecode with /Predictor 12). The PDF is our own few objects: cairo
+// deflates images at its fixed default level, several times slower, and
+// cannot take a page coded once and kept.
 //
 // The browser's build (KIRV_WEB) has neither libpng nor zlib: it writes no
 // PNG pages, and its PDF images are run-length coded alone.
@@ -172,53 +172,140 @@ struct BitOutput {
   }
 };
 
-// `in` as a zlib stream appended to `out`.
-void DeflateRuns(const uint8_t* in, size_t size, std::vector<uint8_t>& out) {
+// The coder takes the filtered rows as they come, so no copy of the page
+// is made. Each byte is a literal, or part of a run of the byte before it
+// (distance 1) once three or more follow it; a run is sent when it ends or
+// reaches deflate's longest, 258.
+struct RunCoder {
   const FixedCodes& t = Codes();
-  out.push_back(0x78);   // deflate, 32K window; no dictionary
-  out.push_back(0x01);
-  BitOutput b{&out};
-  b.Put(1, 1);   // the last block,
-  b.Put(1, 2);   // fixed codes
+  BitOutput b;
+  int before = -1;          // the byte before, none at the start
+  size_t run = 0;           // bytes equal to `before` not yet sent
   // The stream's Adler-32 sum, kept token by token: a run of n bytes v adds
-  // n * v to `a` and n * a + v * n * (n + 1) / 2 to `b`.
-  constexpr uint64_t kBase = 65521;
+  // n * v to `a` and n * a + v * n * (n + 1) / 2 to `sum`.
+  static constexpr uint64_t kBase = 65521;
   uint64_t a = 1, sum = 0;
-  size_t i = 0;
-  while (i < size) {
-    if (i > 0) {
-      const uint8_t v = in[i - 1];
-      const size_t end = std::min(size, i + 258);
-      size_t j = i;
-      const uint64_t pattern = 0x0101010101010101ull * v;
-      for (uint64_t w; j + 8 <= end; j += 8) {
-        std::memcpy(&w, in + j, 8);
-        if (w != pattern) break;
-      }
-      while (j < end && in[j] == v) ++j;
-      if (j - i >= 3) {
-        const LengthCode& l = t.length[j - i];
-        b.Put(t.code[l.symbol], t.bits[l.symbol]);
-        if (l.extraBits) b.Put(l.extra, l.extraBits);
-        b.Put(0, 5);   // distance 1
-        const uint64_t n = j - i;
-        sum = (sum + n * a + v * n * (n + 1) / 2) % kBase;
-        a = (a + n * v) % kBase;
-        i = j;
+
+  // Reduced at each run and each row: far from overflowing in between.
+  void Reduce() {
+    a %= kBase;
+    sum %= kBase;
+  }
+  void Literal(uint8_t v) {
+    b.Put(t.code[v], t.bits[v]);
+    a += v;
+    sum += a;
+  }
+  void Run(size_t n) {
+    const LengthCode& l = t.length[n];
+    b.Put(t.code[l.symbol], t.bits[l.symbol]);
+    if (l.extraBits) b.Put(l.extra, l.extraBits);
+    b.Put(0, 5);   // distance 1
+    const uint64_t v = static_cast<uint64_t>(before);
+    sum = (sum + n * a + v * n * (n + 1) / 2) % kBase;
+    a = (a + n * v) % kBase;
+  }
+  void LongRuns() {
+    for (; run >= 258; run -= 258) Run(258);
+  }
+  // The run so far: a run token when it is three or more, else literals.
+  void EndRun() {
+    if (run >= 3) {
+      Run(run);
+    } else {
+      for (; run > 0; --run) Literal(static_cast<uint8_t>(before));
+    }
+    run = 0;
+  }
+  void Byte(uint8_t v) {
+    if (v == before) {
+      ++run;
+      LongRuns();
+      return;
+    }
+    EndRun();
+    Literal(v);
+    before = v;
+  }
+  void Bytes(const uint8_t* p, size_t n) {
+    size_t i = 0;
+    while (i < n) {
+      if (p[i] != before) {
+        EndRun();
+        Literal(p[i]);
+        before = p[i++];
         continue;
       }
-    }
-    b.Put(t.code[in[i]], t.bits[in[i]]);
-    a += in[i];
-    sum += a;   // reduced at each run and every 2^16 bytes, far from overflow
-    if ((++i & 0xFFFF) == 0) {
-      a %= kBase;
-      sum %= kBase;
+      // Runs (of blank bytes mostly) are found a word at a time.
+      size_t j = i + 1;
+      const uint64_t pattern = 0x0101010101010101ull * static_cast<uint8_t>(before);
+      for (uint64_t w; j + 8 <= n; j += 8) {
+        std::memcpy(&w, p + j, 8);
+        if (w != pattern) break;
+      }
+      while (j < n && p[j] == before) ++j;
+      run += j - i;
+      LongRuns();
+      i = j;
     }
   }
-  b.Put(t.code[256], t.bits[256]);
-  b.Finish();
-  const uint32_t adler = static_cast<uint32_t>((sum % kBase) << 16 | (a % kBase));
+  void Zeros(size_t n) {
+    if (n == 0) return;
+    if (before != 0) {
+      Byte(0);
+      --n;
+    }
+    run += n;
+    LongRuns();
+  }
+};
+
+// Bytewise a - b, eight bytes at a time.
+uint64_t ByteDifference(uint64_t a, uint64_t b) {
+  constexpr uint64_t high = 0x8080808080808080ull;
+  return ((a | high) - (b & ~high)) ^ ((a ^ ~b) & high);
+}
+
+// The page's rows as a zlib stream appended to `out`, each row led by its
+// filter byte: `firstFilter` (None or Up, the same for a first row) for the
+// first, Up for the others. A row like the one above is all zeros then,
+// and is coded without being looked at twice.
+void DeflatePageRows(const PclPage& page, uint8_t firstFilter, std::vector<uint8_t>& out) {
+  out.push_back(0x78);   // deflate, 32K window; no dictionary
+  out.push_back(0x01);
+  RunCoder c{.b = {&out}};
+  c.b.Put(1, 1);   // the last block,
+  c.b.Put(1, 2);   // fixed codes
+  const size_t rowBytes = static_cast<size_t>(page.width + 7) / 8, stride = static_cast<size_t>(page.stride);
+  std::vector<uint8_t> line(rowBytes);
+  for (int y = 0; y < page.height; ++y) {
+    const uint8_t* r = page.bits.data() + static_cast<size_t>(y) * stride;
+    c.Reduce();
+    if (y == 0) {
+      c.Byte(firstFilter);
+      c.Bytes(r, rowBytes);
+      continue;
+    }
+    c.Byte(2);   // Up
+    const uint8_t* above = r - stride;
+    if (std::memcmp(r, above, rowBytes) == 0) {
+      c.Zeros(rowBytes);
+      continue;
+    }
+    size_t x = 0;
+    for (uint64_t p, q, d; x + 8 <= rowBytes; x += 8) {
+      std::memcpy(&p, r + x, 8);
+      std::memcpy(&q, above + x, 8);
+      d = ByteDifference(p, q);
+      std::memcpy(line.data() + x, &d, 8);
+    }
+    for (; x < rowBytes; ++x) line[x] = uint8_t(r[x] - above[x]);
+    c.Bytes(line.data(), rowBytes);
+  }
+  c.EndRun();
+  c.b.Put(c.t.code[256], c.t.bits[256]);
+  c.b.Finish();
+  const uint32_t adler = static_cast<uint32_t>((c.sum % RunCoder::kBase) << 16 | (c.a % RunCoder::kBase));
   for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(adler >> s));
 }
 
@@ -239,40 +326,19 @@ size_t BeginChunk(std::vector<uint8_t>& out, const char* type) {
   return out.size() - 4;
 }
 
-// Bytewise a - b, eight bytes at a time.
-uint64_t ByteDifference(uint64_t a, uint64_t b) {
-  constexpr uint64_t high = 0x8080808080808080ull;
-  return ((a | high) - (b & ~high)) ^ ((a ^ ~b) & high);
+bool PageIsWhole(const PclPage& page, std::string& error) {
+  if (page.width <= 0 || page.height <= 0 || page.stride < (page.width + 7) / 8 ||
+      page.bits.size() < static_cast<size_t>(page.stride) * static_cast<size_t>(page.height)) {
+    error = "empty page";
+    return false;
+  }
+  return true;
 }
 
 // The page as a PNG file's bytes; false with the reason in `error`.
 bool EncodePng(const PclPage& page, std::vector<uint8_t>& bytes, std::string& error) {
   bytes.clear();
-  if (page.width <= 0 || page.height <= 0 || page.stride < (page.width + 7) / 8) {
-    error = "empty page";
-    return false;
-  }
-  const size_t rowBytes = static_cast<size_t>(page.width + 7) / 8, height = static_cast<size_t>(page.height);
-  std::vector<uint8_t> rows((rowBytes + 1) * height);
-  for (size_t y = 0; y < height; ++y) {
-    uint8_t* o = rows.data() + y * (rowBytes + 1);
-    const uint8_t* r = page.bits.data() + y * static_cast<size_t>(page.stride);
-    if (y == 0) {
-      o[0] = 0;   // None
-      std::memcpy(o + 1, r, rowBytes);
-      continue;
-    }
-    o[0] = 2;   // Up
-    const uint8_t* above = r - page.stride;
-    size_t x = 0;
-    for (uint64_t a, b, d; x + 8 <= rowBytes; x += 8) {
-      std::memcpy(&a, r + x, 8);
-      std::memcpy(&b, above + x, 8);
-      d = ByteDifference(a, b);
-      std::memcpy(o + 1 + x, &d, 8);
-    }
-    for (; x < rowBytes; ++x) o[1 + x] = uint8_t(r[x] - above[x]);
-  }
+  if (!PageIsWhole(page, error)) return false;
   bytes.reserve(size_t(1) << 17);
   static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   bytes.insert(bytes.end(), signature, signature + 8);
@@ -294,7 +360,7 @@ bool EncodePng(const PclPage& page, std::vector<uint8_t>& bytes, std::string& er
   bytes.push_back(1);           // a metre
   EndChunk(bytes, at);
   at = BeginChunk(bytes, "IDAT");
-  DeflateRuns(rows.data(), rows.size(), bytes);
+  DeflatePageRows(page, 0, bytes);   // None for the first row
   EndChunk(bytes, at);
   at = BeginChunk(bytes, "IEND");
   EndChunk(bytes, at);
@@ -410,33 +476,22 @@ void RunLengthCode(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
 
 bool pdfImagesDeflated = true;
 
-#ifndef KIRV_WEB
-bool Deflate(const std::vector<uint8_t>& in, int level, std::vector<uint8_t>& out) {
-  out.resize(compressBound(static_cast<uLong>(in.size())));
-  uLongf length = static_cast<uLongf>(out.size());
-  if (compress2(out.data(), &length, in.data(), static_cast<uLong>(in.size()), level) != Z_OK) return false;
-  out.resize(length);
-  return true;
-}
-#endif
-
-// The page's image stream (rows of the page's bits, 1 = black).
+// The page's image stream (rows of the page's bits, 1 = black): the rows
+// Up-filtered and deflated as a PNG's are, for PDF's PNG predictor; or, in
+// the browser, run-length coded alone.
 bool EncodePdfImage(const PclPage& page, std::vector<uint8_t>& stream, std::string& error) {
-  std::vector<uint8_t> coded;
-  coded.reserve(page.bits.size() / 4);
-  RunLengthCode(page.bits, coded);
+  stream.clear();
 #ifndef KIRV_WEB
   if (pdfImagesDeflated) {
-    if (!Deflate(coded, 1, stream)) {
-      error = "out of memory";
-      return false;
-    }
+    if (!PageIsWhole(page, error)) return false;
+    stream.reserve(size_t(1) << 17);
+    DeflatePageRows(page, 2, stream);   // Up for the first row too: predictor 12 is Up throughout
     return true;
   }
-#else
-  (void)error;
 #endif
-  stream = std::move(coded);
+  (void)error;
+  stream.reserve(page.bits.size() / 4);
+  RunLengthCode(page.bits, stream);
   return true;
 }
 
@@ -482,8 +537,9 @@ std::vector<uint8_t> PdfBytes(const std::vector<const PdfPage*>& pages) {
     object("<< /Type /XObject /Subtype /Image /ImageMask true /Width " + std::to_string(p.width) + " /Height " +
            std::to_string(p.height) + " /BitsPerComponent 1 /Decode [ 1 0 ] /Interpolate false" +
            (p.image.empty() ? std::string()
-            : p.deflated ? " /Filter [ /FlateDecode /RunLengthDecode ]"
-                         : " /Filter /RunLengthDecode") + " /Length " +
+            : p.deflated ? " /Filter /FlateDecode /DecodeParms << /Predictor 12 /Colors 1 /BitsPerComponent 1 /Columns " +
+                               std::to_string(p.width) + " >>"
+                         : std::string(" /Filter /RunLengthDecode")) + " /Length " +
            std::to_string(p.image.size()) + " >>\nstream\n");
     out.insert(out.end(), p.image.begin(), p.image.end());
     Append(out, "\nendstream\nendobj\n");

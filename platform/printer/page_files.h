@@ -1,6 +1,6 @@
 // The page writers of the pdf: and png: printers and of pclrender: the
 // pages that our PCL interpreter (pcl/) finishes, written as one 1-bit PNG
-// file per page (libpng) or one PDF with a 300-dot image per page. Every
+// file per page or one PDF with a 300-dot image per page. Every
 // file is written under a temporary name and renamed over the old one, so
 // the previous file stays whole when a write fails or the writer dies.
 #pragma once
@@ -13,9 +13,10 @@
 
 enum class PageFileKind { Png, Pdf };
 
-// Whether a PDF's page images are deflated after their run-length code
-// (the default). The browser's build has no zlib and never deflates: the
-// run-length code alone (/RunLengthDecode) is a PDF as good, only larger.
+// Whether a PDF's page images are deflated (the default: Up-filtered rows,
+// /FlateDecode with PNG prediction) or run-length coded alone
+// (/RunLengthDecode), a PDF as good, only larger, as the browser's build,
+// which has no deflate, always writes.
 void SetPdfImagesDeflated(bool deflated);
 
 // Png: page n goes to the pattern with its one %d conversion (%02d and the

@@ -1,5 +1,5 @@
 // The page writers: a PDF page's image, decoded as a reader decodes it
-// (inflate, then PDF's run-length code), is the page dot for dot, for pages
+// (inflate, then PNG prediction undone), is the page dot for dot, for pages
 // of every kind of content: blank, bars, runs that cross rows and the
 // 128-byte limit of a run, and noise.
 #include <gtest/gtest.h>
@@ -60,6 +60,22 @@ std::vector<uint8_t> RunLengthDecode(const std::vector<uint8_t>& in) {
   return out;
 }
 
+// PNG prediction undone: rows of a tag byte (0 None, 2 Up) and `columns`
+// dots.
+std::vector<uint8_t> Unpredict(const std::vector<uint8_t>& in, int columns) {
+  const size_t rowBytes = size_t(columns + 7) / 8;
+  std::vector<uint8_t> out;
+  for (size_t at = 0; at + rowBytes + 1 <= in.size(); at += rowBytes + 1) {
+    const size_t row = out.size();
+    out.insert(out.end(), in.begin() + long(at + 1), in.begin() + long(at + 1 + rowBytes));
+    if (in[at] == 2 && row >= rowBytes)
+      for (size_t x = 0; x < rowBytes; ++x) out[row + x] = uint8_t(out[row + x] + out[row - rowBytes + x]);
+    else if (in[at] != 0 && in[at] != 2)
+      return {};
+  }
+  return out;
+}
+
 // Each page's image stream of the PDF, decoded.
 std::vector<std::vector<uint8_t>> PdfImages(const std::string& pdf) {
   std::vector<std::vector<uint8_t>> images;
@@ -67,10 +83,13 @@ std::vector<std::vector<uint8_t>> PdfImages(const std::string& pdf) {
     const size_t length = pdf.find("/Length ", at) + 8;
     const size_t start = pdf.find("stream\n", at) + 7;
     const std::string data = pdf.substr(start, std::stoul(pdf.substr(length)));
-    const bool deflated = pdf.substr(at, start - at).find("/FlateDecode") != std::string::npos;
-    images.push_back(data.empty() ? std::vector<uint8_t>()
-                     : deflated   ? RunLengthDecode(Inflate(data))
-                                  : RunLengthDecode(std::vector<uint8_t>(data.begin(), data.end())));
+    const std::string dictionary = pdf.substr(at, start - at);
+    const bool deflated = dictionary.find("/FlateDecode") != std::string::npos;
+    const size_t predictor = dictionary.find("/Predictor 12 /Colors 1 /BitsPerComponent 1 /Columns ");
+    images.push_back(data.empty()                     ? std::vector<uint8_t>()
+                     : predictor != std::string::npos ? Unpredict(Inflate(data), std::stoi(dictionary.substr(predictor + 53)))
+                     : deflated                       ? RunLengthDecode(Inflate(data))
+                                                      : RunLengthDecode(std::vector<uint8_t>(data.begin(), data.end())));
   }
   return images;
 }
@@ -97,7 +116,11 @@ TEST_F(PageFilesTest, APdfPageImageIsThePageDotForDotAndAPngFileToo) {
 
   ASSERT_TRUE(RenderPclToPageFiles(PageFileKind::Pdf, Host("out.pdf"), reinterpret_cast<const uint8_t*>(stream.data()),
                                    stream.size(), error)) << error;
-  const std::vector<std::vector<uint8_t>> images = PdfImages(ReadHost("out.pdf"));
+  const std::string pdf = ReadHost("out.pdf");
+  // The rows are coded as a PNG's are, behind PDF's PNG predictor.
+  EXPECT_NE(pdf.find("/Filter /FlateDecode /DecodeParms << /Predictor 12 /Colors 1 /BitsPerComponent 1 /Columns 3300 >>"),
+            std::string::npos);
+  const std::vector<std::vector<uint8_t>> images = PdfImages(pdf);
   ASSERT_EQ(images.size(), std::size(pages));
   ASSERT_TRUE(RenderPclToPageFiles(PageFileKind::Png, Host("out-%02d.png"), reinterpret_cast<const uint8_t*>(stream.data()),
                                    stream.size(), error)) << error;
