@@ -8,8 +8,7 @@
 
 bool FileExists(const ShortString<255>& name) {
   if (name.Empty()) return false;
-  std::vector<DosDirEntry> found;
-  return DosFindAll(name.Str(), kAttrAnyFile, found) && !found.empty();
+  return DosFindAny(name.Str(), kAttrAnyFile);
 }
 
 int32_t FileSizeOf(const ShortString<255>& name) {

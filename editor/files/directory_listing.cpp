@@ -66,9 +66,9 @@ void ReadDirectory(DirectoryListing& l, const std::string& dir, const std::strin
   l.truncated = false;
   std::vector<DosDirEntry> found;
   // While sorting a directory row starts with '!', so directories come first.
-  if (DosFindAll(dir + "\\*.*", kAttrDirectory, found)) {
+  if (DosFindDirectories(dir + "\\*.*", found)) {
     for (const DosDirEntry& e : found) {
-      if (e.name == "." || e.attributes != kAttrDirectory) continue;
+      if (e.name == ".") continue;
       std::string name = e.name == ".." ? ".." : BaseName(e.name).Str();
       Append(l, "!" + LeftJustify(name, 8, ' ').Str() + "<DIR>" + Stamp(e));
     }

@@ -8,6 +8,7 @@
 // included), else the host name without regard to case.
 #include "platform/files/dos_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -73,6 +74,7 @@ struct KeptListing {
   ino_t inode = 0;
   timespec modified{}, changed{};
   std::vector<HostDirEntry> entries;
+  bool named = false;   // entries sorted and given their DOS names
 };
 constexpr int kKeptListings = 4;
 constexpr int64_t kSettledFineNs = 50'000'000, kSettledCoarseNs = 3'000'000'000;
@@ -81,21 +83,42 @@ static int nextKeptListing = 0;
 
 static bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
+static KeptListing* KeptListingOf(const std::string& hostDir, const struct stat& st) {
+  for (KeptListing& k : keptListings) {
+    if (k.hostDir == hostDir && k.device == st.st_dev && k.inode == st.st_ino && SameTime(k.modified, st.st_mtim) &&
+        SameTime(k.changed, st.st_ctim))
+      return &k;
+  }
+  return nullptr;
+}
+
 // The entries of hostDir (ListHostDirectory), valid until the next call;
-// null when it cannot be listed.
-static const std::vector<HostDirEntry>* ListedDirectory(const std::string& hostDir) {
+// null when it cannot be listed. Unless `named` they are in no order and
+// without DOS names: looking one name up needs neither (FindUpperMatches),
+// and naming a long listing costs far more than reading it. `known` is the
+// directory's stat when the caller has it.
+static const std::vector<HostDirEntry>* ListedDirectory(const std::string& hostDir, bool named = true,
+                                                        const struct stat* known = nullptr) {
   static std::vector<HostDirEntry> fresh;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   struct stat st;
-  if (stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    return ListHostDirectory(hostDir, fresh) ? &fresh : nullptr;
-  for (const KeptListing& k : keptListings) {
-    if (k.hostDir == hostDir && k.device == st.st_dev && k.inode == st.st_ino && SameTime(k.modified, st.st_mtim) &&
-        SameTime(k.changed, st.st_ctim))
-      return &k.entries;
+  if (known) {
+    st = *known;
+  } else if (stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (!ReadHostDirectory(hostDir, fresh)) return nullptr;
+    if (named) NameHostEntries(fresh);
+    return &fresh;
   }
-  if (!ListHostDirectory(hostDir, fresh)) return nullptr;
+  if (KeptListing* k = KeptListingOf(hostDir, st)) {
+    if (named && !k->named) {
+      NameHostEntries(k->entries);
+      k->named = true;
+    }
+    return &k->entries;
+  }
+  if (!ReadHostDirectory(hostDir, fresh)) return nullptr;
+  if (named) NameHostEntries(fresh);
   auto ns = [](const timespec& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
   const bool fine = st.st_mtim.tv_nsec != 0 || st.st_ctim.tv_nsec != 0;
   const int64_t settled = ns(now) - (fine ? kSettledFineNs : kSettledCoarseNs);
@@ -108,6 +131,7 @@ static const std::vector<HostDirEntry>* ListedDirectory(const std::string& hostD
   k.modified = st.st_mtim;
   k.changed = st.st_ctim;
   k.entries = fresh;
+  k.named = named;
   return &k.entries;
 }
 
@@ -122,11 +146,34 @@ static bool FindHostEntry(const std::string& hostDir, const std::string& part, b
     hostName = part;
     return true;
   }
+  std::string upper = UpperAscii(part);
+  // Every short form has a '~', so a part without one is no entry's short
+  // form: the entry it names, and its DOS name when it is the first valid
+  // spelling of its name, come from the host names alone.
+  if (upper.find('~') == std::string::npos) {
+    const std::vector<HostDirEntry>* listed = ListedDirectory(hostDir, false);
+    if (!listed) {
+      if (!exact) return false;
+      hostName = part;
+      dosName = upper;
+      return true;
+    }
+    const UpperMatches m = FindUpperMatches(*listed, upper);
+    const HostDirEntry* found = exact ? nullptr : m.firstValid ? m.firstValid : m.first;
+    if (exact && m.firstValid && m.firstValid->hostName == part) found = m.firstValid;
+    if (!exact && !found) return false;
+    if (found && (found == m.firstValid || !needDosName)) {
+      hostName = found->hostName;
+      dosName = upper;
+      return true;
+    }
+    // Its DOS name is a short form: that needs the whole listing's names.
+  }
   const std::vector<HostDirEntry>* listed = ListedDirectory(hostDir);
   if (!listed) {
     if (!exact) return false;
     hostName = part;
-    dosName = UpperAscii(part);
+    dosName = upper;
     return true;
   }
   const std::vector<HostDirEntry>& entries = *listed;
@@ -135,7 +182,6 @@ static bool FindHostEntry(const std::string& hostDir, const std::string& part, b
     for (const HostDirEntry& e : entries)
       if (e.hostName == part) found = &e;
   }
-  std::string upper = UpperAscii(part);
   for (size_t i = 0; i < entries.size() && !found; ++i)
     if (entries[i].dosName == upper) found = &entries[i];
   for (size_t i = 0; i < entries.size() && !found; ++i)
@@ -297,6 +343,15 @@ std::string DosToHostPath(const std::string& dosPath) {
   return ResolveParts(drive, parts, nullptr);
 }
 
+std::string DosSpeltHostPath(const std::string& dosPath) {
+  int drive;
+  std::vector<std::string> parts;
+  if (!ParseDosPath(dosPath, drive, parts) || dos.driveRoot[drive].empty()) return "";
+  std::string host = dos.driveRoot[drive];
+  for (const std::string& part : parts) host = JoinHost(host, part);
+  return host;
+}
+
 bool DosNameIsPlain(const std::string& name) { return IsValidDosName(name); }
 
 static uint16_t PackDate(const tm& t) {
@@ -348,46 +403,139 @@ static bool AttributesFit(uint8_t attributes, uint8_t mask) {
   return (special & ~mask) == 0;
 }
 
-bool DosFindAll(const std::string& pattern, uint8_t attributeMask, std::vector<DosDirEntry>& out) {
-  out.clear();
+// The host directory of a search pattern, with its stat, the name part
+// and whether the directory is a drive's root; false when it cannot be searched.
+struct SearchedDirectory {
+  std::string hostDir, name;
+  struct stat st;
+  bool root = false;
+};
+
+static bool FindSearchedDirectory(const std::string& pattern, SearchedDirectory& d) {
   EnsureInit();
   size_t cut = pattern.find_last_of("\\/");
-  std::string directory, name;
+  std::string directory;
   if (cut != std::string::npos) {
     directory = pattern.substr(0, cut + 1);
-    name = pattern.substr(cut + 1);
+    d.name = pattern.substr(cut + 1);
   } else if (pattern.size() >= 2 && pattern[1] == ':') {
     directory = pattern.substr(0, 2);
-    name = pattern.substr(2);
+    d.name = pattern.substr(2);
   } else {
-    name = pattern;
+    d.name = pattern;
   }
-  if (name.empty()) return false;
+  if (d.name.empty()) return false;
   int drive;
   std::vector<std::string> parts;
   if (!ParseDosPath(directory, drive, parts) || dos.driveRoot[drive].empty()) return false;
-  std::string hostDir = ResolveParts(drive, parts, nullptr);
-  struct stat st;
-  if (stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  const std::vector<HostDirEntry>* listed = ListedDirectory(hostDir);
+  d.hostDir = ResolveParts(drive, parts, nullptr);
+  d.root = parts.empty();
+  return stat(d.hostDir.c_str(), &d.st) == 0 && S_ISDIR(d.st.st_mode);
+}
+
+bool DosFindAll(const std::string& pattern, uint8_t attributeMask, std::vector<DosDirEntry>& out) {
+  out.clear();
+  SearchedDirectory d;
+  if (!FindSearchedDirectory(pattern, d)) return false;
+  const std::vector<HostDirEntry>* listed = ListedDirectory(d.hostDir, true, &d.st);
   if (!listed) return false;
   const std::vector<HostDirEntry>& entries = *listed;
-  if (!parts.empty()) {
+  if (!d.root) {
     const char* dots[] = {".", ".."};
-    for (const char* d : dots) {
-      if (!DosWildcardMatch(name, d)) continue;
-      DosDirEntry e = MakeEntry(d, "", JoinHost(hostDir, d));
+    for (const char* dot : dots) {
+      if (!DosWildcardMatch(d.name, dot)) continue;
+      DosDirEntry e = MakeEntry(dot, "", JoinHost(d.hostDir, dot));
       e.attributes = kAttrDirectory;
       e.size = 0;
       if (AttributesFit(e.attributes, attributeMask)) out.push_back(e);
     }
   }
   for (const HostDirEntry& h : entries) {
-    if (!DosWildcardMatch(name, h.dosName)) continue;
-    DosDirEntry e = MakeEntry(h.dosName, h.hostName, JoinHost(hostDir, h.hostName));
+    if (!DosWildcardMatch(d.name, h.dosName)) continue;
+    DosDirEntry e = MakeEntry(h.dosName, h.hostName, JoinHost(d.hostDir, h.hostName));
     if (AttributesFit(e.attributes, attributeMask)) out.push_back(e);
   }
   return true;
+}
+
+static bool IsPlainFileType(uint8_t type) {
+  return type == DT_REG || type == DT_FIFO || type == DT_CHR || type == DT_BLK || type == DT_SOCK;
+}
+
+bool DosFindDirectories(const std::string& pattern, std::vector<DosDirEntry>& out) {
+  out.clear();
+  SearchedDirectory d;
+  if (!FindSearchedDirectory(pattern, d)) return false;
+  const std::vector<HostDirEntry>* listed = ListedDirectory(d.hostDir, false, &d.st);
+  if (!listed) return false;
+  if (!d.root) {
+    const char* dots[] = {".", ".."};
+    for (const char* dot : dots) {
+      if (!DosWildcardMatch(d.name, dot)) continue;
+      DosDirEntry e = MakeEntry(dot, "", JoinHost(d.hostDir, dot));
+      e.attributes = kAttrDirectory;
+      e.size = 0;
+      out.push_back(e);
+    }
+  }
+  // The DOS names, which matching and the found entries need, are made only
+  // when an entry may be a directory: a directory of files needs none.
+  bool mayHoldOne = false;
+  for (const HostDirEntry& h : *listed)
+    if (h.hostName[0] != '.' && !IsPlainFileType(h.type)) mayHoldOne = true;
+  if (!mayHoldOne) return true;
+  listed = ListedDirectory(d.hostDir, true, &d.st);
+  if (!listed) {
+    out.clear();
+    return false;
+  }
+  for (const HostDirEntry& h : *listed) {
+    // A hidden entry is never a plain directory; a file the listing names as one needs no look.
+    if (h.hostName[0] == '.' || IsPlainFileType(h.type) || !DosWildcardMatch(d.name, h.dosName)) continue;
+    DosDirEntry e = MakeEntry(h.dosName, h.hostName, JoinHost(d.hostDir, h.hostName));
+    if (e.attributes == kAttrDirectory) out.push_back(e);
+  }
+  return true;
+}
+
+// Whether hostDir would list now: a kept listing says so, else it opens.
+static bool DirectoryListable(const std::string& hostDir, const struct stat& st) {
+  if (KeptListingOf(hostDir, st)) return true;
+  int fd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+bool DosFindAny(const std::string& pattern, uint8_t attributeMask) {
+  SearchedDirectory d;
+  if (!FindSearchedDirectory(pattern, d)) return false;
+  const uint8_t special = kAttrHidden | kAttrSystem | kAttrDirectory | kAttrVolume;
+  const bool anyFits = (attributeMask & special) == special;   // no entry needs a look
+  if (!d.root && (attributeMask & kAttrDirectory) &&
+      (DosWildcardMatch(d.name, ".") || DosWildcardMatch(d.name, "..")))
+    return DirectoryListable(d.hostDir, d.st);
+  // A plain name without '~' is the DOS name of the first valid spelling
+  // of it and of nothing else: found from the host names alone.
+  if (IsValidDosName(d.name) && d.name.find('~') == std::string::npos) {
+    const std::vector<HostDirEntry>* listed = ListedDirectory(d.hostDir, false, &d.st);
+    if (!listed) return false;
+    const HostDirEntry* h = FindUpperMatches(*listed, UpperAscii(d.name)).firstValid;
+    if (!h) return false;
+    if (anyFits) return true;
+    const std::string hostName = h->hostName;
+    return AttributesFit(MakeEntry(UpperAscii(d.name), hostName, JoinHost(d.hostDir, hostName)).attributes,
+                         attributeMask);
+  }
+  const std::vector<HostDirEntry>* listed = ListedDirectory(d.hostDir, true, &d.st);
+  if (!listed) return false;
+  for (const HostDirEntry& h : *listed) {
+    if (!DosWildcardMatch(d.name, h.dosName)) continue;
+    if (anyFits || AttributesFit(MakeEntry(h.dosName, h.hostName, JoinHost(d.hostDir, h.hostName)).attributes,
+                                 attributeMask))
+      return true;
+  }
+  return false;
 }
 
 int64_t DosFreeSpace(char drive) {

@@ -44,6 +44,13 @@ std::string DosCurrentDirectory();
 // attributes fit the mask as DOS find-first does (normal files always; hidden,
 // system, directory only when asked). False when the path cannot be searched.
 bool DosFindAll(const std::string& pattern, uint8_t attributeMask, std::vector<DosDirEntry>& out);
+// Whether DosFindAll(pattern, attributeMask) would find any entry, looking
+// at no entry it need not (a subdirectory's "." answers "*.*" at once).
+bool DosFindAny(const std::string& pattern, uint8_t attributeMask);
+// The plain subdirectories a search finds: what DosFindAll(pattern,
+// kAttrDirectory) finds whose attributes are kAttrDirectory alone ("." and
+// ".." included), without looking at the files.
+bool DosFindDirectories(const std::string& pattern, std::vector<DosDirEntry>& out);
 // Host path for a DOS path (existing entries found case-insensitively,
 // short forms resolved; a new last component keeps its spelling). Empty when
 // the drive has no mapping. Never leaves the mapped drive root.

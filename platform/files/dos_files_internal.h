@@ -4,6 +4,9 @@
 
 #include <string>
 
+// The host path of a DOS path's parts as spelt, nothing looked up (what
+// DosToHostPath gives when that path exists); empty when the drive has no mapping.
+std::string DosSpeltHostPath(const std::string& dosPath);
 // The host directory the program started in.
 std::string DosStartHostDirectory();
 // A host file the program may not write: no write permission bit at all

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -70,70 +71,71 @@ static int RefuseNewEntryInReadOnlyDirectory(const std::string& host) {
   return RefuseReadOnlyDirectory(host);
 }
 
-int DosReadFile(const std::string& dosPath, std::vector<uint8_t>& bytes) {
-  bytes.clear();
-  std::string host = DosToHostPath(dosPath);
-  if (host.empty()) return ENOENT;
-  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    int e = errno;
-    close(fd);
-    return e;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    close(fd);
-    return S_ISDIR(st.st_mode) ? EISDIR : EACCES;
-  }
-  uint8_t buffer[65536];
+// Opens a DOS path for reading: the fd, or -errno. A path that exists as
+// spelt is the host path DosToHostPath gives, so it is opened at once; its
+// parts are looked up only when that fails.
+static int OpenForReading(const std::string& dosPath, int flags) {
+  const std::string spelt = DosSpeltHostPath(dosPath);
+  if (spelt.empty()) return -ENOENT;
+  int fd = open(spelt.c_str(), flags);
+  if (fd >= 0) return fd;
+  const int e = errno;
+  const std::string host = DosToHostPath(dosPath);
+  if (host.empty()) return -ENOENT;
+  if (host == spelt) return -e;
+  fd = open(host.c_str(), flags);
+  return fd >= 0 ? fd : -errno;
+}
+
+// Reads an open file of `size` bytes (by its fstat) to its end, at most
+// `limit` bytes (EFBIG past it). One byte more than the size is asked for,
+// so a read that stops at the size has met the end and no empty read is
+// needed to see it; a file that grew or shrank is read on to its end.
+static int ReadOpenFile(int fd, size_t size, size_t limit, std::vector<uint8_t>& bytes) {
+  bytes.resize(size + 1);
+  size_t done = 0;
   for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (done == bytes.size()) bytes.resize(done + 65536);
+    const size_t asked = bytes.size() - done;
+    ssize_t n = read(fd, bytes.data() + done, asked);
+    if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      if (errno == EINTR) continue;
-      int e = errno;
-      close(fd);
+      const int e = errno;
       bytes.clear();
       return e;
     }
     if (n == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
+    done += size_t(n);
+    if (done > limit) {
+      bytes.clear();
+      return EFBIG;
+    }
+    if (size_t(n) < asked && done == size) break;
   }
-  close(fd);
+  bytes.resize(done);
   return 0;
 }
 
-int DosReadFileUpTo(const std::string& dosPath, size_t limit, std::vector<uint8_t>& bytes) {
+// A regular file whole: EISDIR for a directory, EACCES for a device, pipe
+// or socket (never read), EFBIG for one longer than limit (never read).
+static int ReadRegularFile(const std::string& dosPath, int flags, size_t limit, std::vector<uint8_t>& bytes) {
   bytes.clear();
-  std::string host = DosToHostPath(dosPath);
-  if (host.empty()) return ENOENT;
-  int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno;
+  const int fd = OpenForReading(dosPath, flags);
+  if (fd < 0) return -fd;
   struct stat st;
   int e = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EACCES
         : static_cast<uint64_t>(st.st_size) > limit ? EFBIG : 0;
-  if (e == 0) {
-    bytes.resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    for (;;) {
-      if (done == bytes.size()) bytes.resize(done + 1);   // room to see the end, or a file that grew
-      ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        e = errno;
-        break;
-      }
-      if (n == 0) break;
-      done += size_t(n);
-      if (done > limit) {
-        e = EFBIG;
-        break;
-      }
-    }
-    bytes.resize(e == 0 ? done : 0);
-  }
+  if (e == 0) e = ReadOpenFile(fd, static_cast<size_t>(st.st_size), limit, bytes);
   close(fd);
   return e;
+}
+
+int DosReadFile(const std::string& dosPath, std::vector<uint8_t>& bytes) {
+  return ReadRegularFile(dosPath, O_RDONLY | O_CLOEXEC, SIZE_MAX, bytes);
+}
+
+int DosReadFileUpTo(const std::string& dosPath, size_t limit, std::vector<uint8_t>& bytes) {
+  return ReadRegularFile(dosPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC, limit, bytes);
 }
 
 int DosWriteFile(const std::string& dosPath, const std::vector<uint8_t>& bytes) {

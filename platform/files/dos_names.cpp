@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <set>
+#include <string_view>
 
 std::string UpperAscii(std::string s) {
   for (char& c : s)
@@ -20,9 +21,10 @@ static bool IsDosNameChar(char c) {
 }
 
 bool IsValidDosName(const std::string& name) {
-  size_t dot = name.find('.');
-  std::string base = name.substr(0, dot);
-  std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+  const std::string_view whole = name;
+  size_t dot = whole.find('.');
+  std::string_view base = whole.substr(0, dot);
+  std::string_view ext = dot == std::string::npos ? std::string_view() : whole.substr(dot + 1);
   if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
   if (dot != std::string::npos && ext.empty()) return false;
   for (char c : base)
@@ -67,19 +69,24 @@ static std::string ShortForm(const std::string& hostName, const std::set<std::st
   return "_~0";
 }
 
-bool ListHostDirectory(const std::string& hostDir, std::vector<HostDirEntry>& out) {
+bool ReadHostDirectory(const std::string& hostDir, std::vector<HostDirEntry>& out) {
   out.clear();
   DIR* dir = opendir(hostDir.c_str());
   if (dir == nullptr) return false;
   while (dirent* e = readdir(dir)) {
     if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-    out.push_back(HostDirEntry{e->d_name, std::string()});
+    out.push_back(HostDirEntry{e->d_name, std::string(), e->d_type});
   }
   closedir(dir);
+  return true;
+}
+
+void NameHostEntries(std::vector<HostDirEntry>& out) {
   std::sort(out.begin(), out.end(),
             [](const HostDirEntry& a, const HostDirEntry& b) { return a.hostName < b.hostName; });
   std::set<std::string> taken;
   for (HostDirEntry& e : out) {
+    e.dosName.clear();
     if (!IsValidDosName(e.hostName)) continue;
     std::string upper = UpperAscii(e.hostName);
     if (taken.insert(upper).second) e.dosName = upper;
@@ -89,7 +96,32 @@ bool ListHostDirectory(const std::string& hostDir, std::vector<HostDirEntry>& ou
     e.dosName = ShortForm(e.hostName, taken);
     taken.insert(e.dosName);
   }
+}
+
+bool ListHostDirectory(const std::string& hostDir, std::vector<HostDirEntry>& out) {
+  if (!ReadHostDirectory(hostDir, out)) return false;
+  NameHostEntries(out);
   return true;
+}
+
+static bool SameUpper(const std::string& hostName, const std::string& upper) {
+  if (hostName.size() != upper.size()) return false;
+  for (size_t i = 0; i < upper.size(); ++i) {
+    char c = hostName[i];
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+UpperMatches FindUpperMatches(const std::vector<HostDirEntry>& entries, const std::string& upper) {
+  UpperMatches m;
+  for (const HostDirEntry& e : entries) {
+    if (!SameUpper(e.hostName, upper)) continue;
+    if (!m.first || e.hostName < m.first->hostName) m.first = &e;
+    if (IsValidDosName(e.hostName) && (!m.firstValid || e.hostName < m.firstValid->hostName)) m.firstValid = &e;
+  }
+  return m;
 }
 
 // The 11 characters of a name or pattern as DOS compares them.

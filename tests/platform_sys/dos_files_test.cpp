@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 
 #include "tests/common/temp_drive.h"
@@ -242,5 +243,121 @@ TEST_F(DosFiles, EveryChangeToASettledDirectoryShowsAtTheNextSearch) {
     V names = Names(step.pattern, kAttrDirectory);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, step.names) << step.change;
+  }
+}
+
+// The searches that look at less stand for a full search and agree with it
+// whatever the directory holds: spellings that clash, short forms, hidden
+// entries, links to a directory, to a file and to nothing, a pipe.
+TEST_F(DosFiles, NarrowSearchesAgreeWithTheFullSearch) {
+  MakeFile("amp.krv", "a");
+  MakeFile("AMP.KRV", "A");
+  MakeFile("Long name.krv", "l");
+  MakeFile("ABC~123.TXT", "t");
+  MakeFile(".hidden", "h");
+  MakeFile("locked.krv", "l");
+  chmod(Host("locked.krv").c_str(), 0444);
+  MakeDir("Work");
+  MakeDir("WORK");
+  MakeDir(".cache");
+  MakeDir("Sub dir");
+  MakeDir("Work/Deep");
+  MakeDir("Empty");
+  ASSERT_EQ(symlink("Work", Host("linkdir").c_str()), 0);
+  ASSERT_EQ(symlink("amp.krv", Host("linkfile").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", Host("dangling").c_str()), 0);
+  ASSERT_EQ(mkfifo(Host("pipe").c_str(), 0666), 0);
+  const char* patterns[] = {"*.*", "*", "*.KRV", "amp.krv", "AMP.KRV", "Amp.Krv", "LONG~FF1.KRV", "abc~123.txt",
+                            "WORK", "work", "Work", "NONE.TXT", "?.*", ".", "..", "WORK\\*.*", "work\\*.*",
+                            "Work\\DEEP", "Work\\..\\*.KRV", "E:\\*.*", "NODIR\\*.*", "SUBD~F4E\\*.*", "pipe",
+                            "LINKDIR\\*.*", "linkfile", "DANGLING", "EMPTY\\*.*", "EMPTY\\X.*", ".cache"};
+  const uint8_t masks[] = {0, kAttrDirectory, kAttrHidden, kAttrSystem, kAttrAnyFile, kAttrReadOnly | kAttrArchive};
+  for (const char* pattern : patterns) {
+    for (uint8_t mask : masks) {
+      std::vector<DosDirEntry> all;
+      const bool searched = DosFindAll(pattern, mask, all);
+      EXPECT_EQ(DosFindAny(pattern, mask), searched && !all.empty()) << pattern << " mask " << int(mask);
+    }
+    std::vector<DosDirEntry> all, plain, directories;
+    const bool searched = DosFindAll(pattern, kAttrDirectory, all);
+    for (const DosDirEntry& e : all)
+      if (e.attributes == kAttrDirectory) plain.push_back(e);
+    ASSERT_EQ(DosFindDirectories(pattern, directories), searched) << pattern;
+    ASSERT_EQ(directories.size(), plain.size()) << pattern;
+    for (size_t i = 0; i < plain.size(); ++i) {
+      EXPECT_EQ(directories[i].name, plain[i].name) << pattern;
+      EXPECT_EQ(directories[i].attributes, plain[i].attributes) << pattern;
+      EXPECT_EQ(directories[i].date, plain[i].date) << pattern;
+      EXPECT_EQ(directories[i].time, plain[i].time) << pattern;
+    }
+  }
+  std::vector<DosDirEntry> directories;
+  ASSERT_TRUE(DosFindDirectories("*.*", directories));
+  V names;
+  for (const DosDirEntry& e : directories) names.push_back(e.name);
+  EXPECT_EQ(names, (V{"EMPTY", "SUBD~F4E", "WORK", "WORK~E80", "LINKDIR"}));
+}
+
+// A name that several entries spell, or that is no DOS name, is found and
+// named as the listing names it: the first valid spelling in host order
+// keeps the upper-case form, the others have short forms that reach them.
+TEST_F(DosFiles, ClashingSpellingsResolveAsListed) {
+  MakeDir("Work");
+  MakeDir("WORK");
+  MakeDir("work");
+  MakeDir("my dir");
+  const V listed = Names("*.*", kAttrDirectory);
+  ASSERT_EQ(listed.size(), 4u);
+  EXPECT_EQ(listed[0], "WORK");   // host order: "WORK" < "Work" < "my dir" < "work"
+  const char* hosts[] = {"WORK", "Work", "my dir", "work"};
+  for (size_t i = 0; i < listed.size(); ++i) {
+    EXPECT_EQ(DosToHostPath(listed[i]), Host(hosts[i])) << listed[i];
+    ASSERT_EQ(DosChangeDirectory("E:\\" + listed[i]), 0) << listed[i];
+    EXPECT_EQ(DosCurrentDirectory(), "E:\\" + listed[i]);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(std::string(cwd), Host(hosts[i]));
+    StartIn(hosts[i]);
+    EXPECT_EQ(DosCurrentDirectory(), "E:\\" + listed[i]) << hosts[i];
+    StartIn("");
+  }
+  // Another spelling reaches the first valid one; a long name in another case its own.
+  ASSERT_EQ(DosChangeDirectory("E:\\wOrK"), 0);
+  EXPECT_EQ(DosCurrentDirectory(), "E:\\WORK");
+  ASSERT_EQ(DosChangeDirectory("E:\\MY DIR"), 0);
+  EXPECT_EQ(DosCurrentDirectory(), "E:\\" + listed[2]);
+  EXPECT_EQ(DosChangeDirectory("E:\\WORKS"), ENOENT);
+}
+
+// A whole-file read gives every byte of a regular file, whatever its size
+// or content, found in any case; anything else is refused without reading.
+TEST_F(DosFiles, WholeFileReads) {
+  std::string big(70000, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 7 + 3);
+  MakeFile("big.bin", big);
+  MakeFile("empty.txt", "");
+  MakeFile("Mixed.Txt", std::string("\r\n\x1a\0end", 7));
+  MakeDir("dir");
+  ASSERT_EQ(mkfifo(Host("pipe").c_str(), 0666), 0);
+  const struct {
+    const char* name;
+    size_t limit;
+    int error;
+    std::string bytes;
+  } kReads[] = {
+      {"BIG.BIN", 70000, 0, big},         {"big.bin", 69999, EFBIG, ""},
+      {"EMPTY.TXT", 0, 0, ""},            {"mixed.txt", 7, 0, std::string("\r\n\x1a\0end", 7)},
+      {"E:\\Mixed.Txt", 100, 0, std::string("\r\n\x1a\0end", 7)},
+      {"DIR", 100, EISDIR, ""},           {"PIPE", 100, EACCES, ""},
+      {"NONE.TXT", 100, ENOENT, ""},      {"Q:\\NONE.TXT", 100, ENOENT, ""},
+  };
+  for (const auto& r : kReads) {
+    std::vector<uint8_t> bytes{'x'};
+    EXPECT_EQ(DosReadFileUpTo(r.name, r.limit, bytes), r.error) << r.name;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), r.bytes) << r.name;
+    if (std::string(r.name) == "PIPE") continue;   // a plain read would wait for a writer
+    bytes = {'x'};
+    EXPECT_EQ(DosReadFile(r.name, bytes), r.error == EFBIG ? 0 : r.error) << r.name;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), r.error == EFBIG ? big : r.bytes) << r.name;
   }
 }
