@@ -74,8 +74,8 @@ static int HexDigit(char c) {
   return -1;
 }
 
-int16_t TextToInt(const Text& text) {
-  std::string_view v = text.View();
+// TextToInt on the characters of a view.
+static int16_t NumberOf(std::string_view v) {
   size_t i = 0;
   while (i < v.size() && v[i] == ' ') ++i;
   if (i == v.size()) return 0;
@@ -102,8 +102,16 @@ int16_t TextToInt(const Text& text) {
   return int16_t(uint16_t(uint32_t(value) & 0xFFFFu));
 }
 
+int16_t TextToInt(const Text& text) { return NumberOf(text.View()); }
+
+// Every record and outline line is read through here, so the field is
+// gathered on the stack rather than in two new Texts.
 int16_t ReadNumberField(const Text& text, int firstColumn, int width) {
   if (firstColumn < 1 || width <= 0 || firstColumn > text.Length()) return 0;
-  Text field(text.View().substr(size_t(firstColumn - 1), size_t(width)));
-  return TextToInt(StripChar('A', ' ', field));
+  const std::string_view field = text.View().substr(size_t(firstColumn - 1), size_t(width));
+  char kept[255];
+  size_t n = 0;
+  for (char c : field)
+    if (c != ' ') kept[n++] = c;
+  return NumberOf(std::string_view(kept, n));
 }
