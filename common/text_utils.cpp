@@ -107,8 +107,13 @@ int16_t TextToInt(const Text& text) { return NumberOf(text.View()); }
 // Every record and outline line is read through here, so the field is
 // gathered on the stack rather than in two new Texts.
 int16_t ReadNumberField(const Text& text, int firstColumn, int width) {
-  if (firstColumn < 1 || width <= 0 || firstColumn > text.Length()) return 0;
-  const std::string_view field = text.View().substr(size_t(firstColumn - 1), size_t(width));
+  return ReadNumberFieldOf(text.View(), firstColumn, width);
+}
+
+int16_t ReadNumberFieldOf(std::string_view text, int firstColumn, int width) {
+  if (text.size() > 255) text = text.substr(0, 255);   // as a Text holds it
+  if (firstColumn < 1 || width <= 0 || size_t(firstColumn) > text.size()) return 0;
+  const std::string_view field = text.substr(size_t(firstColumn - 1), size_t(width));
   char kept[255];
   size_t n = 0;
   for (char c : field)

@@ -2,6 +2,7 @@
 // ShortString<255>; results are new values, arguments are never changed.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "common/short_string.h"
 
@@ -20,3 +21,5 @@ Text IntToText(int32_t value);
 int16_t TextToInt(const Text& text);
 // The columns firstColumn.. firstColumn+width-1 (1-based), spaces removed, converted.
 int16_t ReadNumberField(const Text& text, int firstColumn, int width);
+// The same on the characters of a view, for a reader of fixed-column records.
+int16_t ReadNumberFieldOf(std::string_view text, int firstColumn, int width);

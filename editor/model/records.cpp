@@ -27,13 +27,13 @@ ShortString<15> RecordSymbolName(const Element& e) {
 }
 
 ElementFields DecodeAsSymbol(const Element& e) {
-  const Text t(e.View());
+  const std::string_view t = e.View();
   ElementFields f;
   f.kind = ElementKindValue::Symbol;
   f.symbolName = RecordSymbolName(e);
   f.orientation = e.Column(10);
-  f.x = ReadNumberField(t, 12, 3);
-  f.y = ReadNumberField(t, 16, 3);
+  f.x = ReadNumberFieldOf(t, 12, 3);
+  f.y = ReadNumberFieldOf(t, 16, 3);
   return f;
 }
 
@@ -44,19 +44,19 @@ ElementFields DecodeElement(const Element& e) {
     case ElementKindValue::Erased:
       break;
     case ElementKindValue::Text: {
-      const Text t(e.View());
-      f.x = ReadNumberField(t, 2, 4);
-      f.y = ReadNumberField(t, 6, 4);
+      const std::string_view t = e.View();
+      f.x = ReadNumberFieldOf(t, 2, 4);
+      f.y = ReadNumberFieldOf(t, 6, 4);
       const std::string_view v = e.View();
       f.text = StripChar('R', ' ', Text(v.substr(v.size() < 10 ? v.size() : 10))).View();
       break;
     }
     case ElementKindValue::Line: {
-      const Text t(e.View());
+      const std::string_view t = e.View();
       f.direction = e.Column(1);
-      f.x = ReadNumberField(t, 2, 5);
-      f.y = ReadNumberField(t, 7, 4);
-      f.length = ReadNumberField(t, 11, 4);
+      f.x = ReadNumberFieldOf(t, 2, 5);
+      f.y = ReadNumberFieldOf(t, 7, 4);
+      f.length = ReadNumberFieldOf(t, 11, 4);
       break;
     }
     case ElementKindValue::Symbol:
@@ -66,13 +66,13 @@ ElementFields DecodeElement(const Element& e) {
 }
 
 ElementFields DecodeLineForEraser(const Element& e) {
-  const Text t(e.View());
+  const std::string_view t = e.View();
   ElementFields f;
   f.kind = ElementKind(e);
   f.direction = f.kind == ElementKindValue::Line ? e.Column(1) : '\0';
-  f.x = ReadNumberField(t, 4, 3);
-  f.y = ReadNumberField(t, 8, 3);
-  f.length = ReadNumberField(t, 12, 3);
+  f.x = ReadNumberFieldOf(t, 4, 3);
+  f.y = ReadNumberFieldOf(t, 8, 3);
+  f.length = ReadNumberFieldOf(t, 12, 3);
   return f;
 }
 

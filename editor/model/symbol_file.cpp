@@ -4,8 +4,7 @@
 #include "common/text_utils.h"
 
 SymbolHeader ReadSymbolHeader(std::string_view firstLine) {
-  const Text t(firstLine);
-  return {ReadNumberField(t, 1, 3), ReadNumberField(t, 4, 3)};
+  return {ReadNumberFieldOf(firstLine, 1, 3), ReadNumberFieldOf(firstLine, 4, 3)};
 }
 
 const char* SymbolFileProblem(int lineCount, const SymbolHeader& header) {
@@ -18,11 +17,11 @@ bool IsPrimitive(char letter) { return letter == 'L' || letter == 'A' || letter 
 
 OutlinePrimitive DecodeOutlineLine(std::string_view line) {
   OutlinePrimitive p;
-  const Text t(OutlineLine(line).View());
-  p.letter = t.Column(1);
+  const std::string_view t = line.substr(0, sizeof(OutlineLine::chars));   // what an OutlineLine keeps
+  p.letter = t.empty() ? '\0' : t[0];
   if (!IsPrimitive(p.letter)) return p;
-  for (int i = 0; i < 4; ++i) p.n[i] = ReadNumberField(t, 2 + 3 * i, 3);
-  p.n[4] = ReadNumberField(t, 14, 2);
+  for (int i = 0; i < 4; ++i) p.n[i] = ReadNumberFieldOf(t, 2 + 3 * i, 3);
+  p.n[4] = ReadNumberFieldOf(t, 14, 2);
   return p;
 }
 

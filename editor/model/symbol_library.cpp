@@ -159,10 +159,10 @@ ShortString<15> SymbolNameOf(int16_t k) {
 
 int16_t SymbolFirstLine(int16_t k) {
   if (k < 1 || k > symbolIndex.count) return 0;
-  return ReadNumberField(Text(symbolIndex.entries[k].View()), 13, 5);
+  return ReadNumberFieldOf(symbolIndex.entries[k].View(), 13, 5);
 }
 
 int16_t SymbolLineCount(int16_t k) {
   if (k < 1 || k > symbolIndex.count) return 0;
-  return ReadNumberField(Text(symbolIndex.entries[k].View()), 18, 5);
+  return ReadNumberFieldOf(symbolIndex.entries[k].View(), 18, 5);
 }

@@ -79,6 +79,26 @@ TEST(TextUtils, ReadNumberField) {
   EXPECT_EQ(ReadNumberField(" 1 2 ", 1, 5), 12);   // every space removed
 }
 
+// On a view it reads as on the Text of the same characters, which is
+// the columns, spaces removed, read as TextToInt reads them.
+TEST(TextUtils, ReadNumberFieldOfAView) {
+  const std::string longer = std::string(260, '1') + "9";
+  const struct {
+    std::string text;
+    int column, width;
+  } cases[] = {{"AMP    12 -3", 5, 5}, {"AMP    12 -3", 10, 10}, {"AMP    12 -3", 1, 3}, {"AMP    12 -3", 4, 3},
+               {"AMP    12 -3", 20, 3}, {"AMP    12 -3", 0, 3}, {"AMP    12 -3", 5, 0}, {" 1 2 ", 1, 5},
+               {"L-16  0-12  0", 2, 3}, {"A  0  4  018010", 14, 2}, {"$ F", 1, 3}, {"- $1F", 1, 5},
+               {"+ 7", 1, 3}, {"99999", 1, 5}, {"2147483648", 1, 10}, {"", 1, 1}, {longer, 255, 5}, {longer, 256, 5}};
+  for (const auto& c : cases) {
+    const Text text(c.text);
+    EXPECT_EQ(ReadNumberFieldOf(c.text, c.column, c.width), ReadNumberField(text, c.column, c.width)) << c.text;
+    if (c.column < 1 || c.width <= 0 || c.column > text.Length()) continue;
+    const Text field(text.View().substr(size_t(c.column - 1), size_t(c.width)));
+    EXPECT_EQ(ReadNumberField(text, c.column, c.width), TextToInt(StripChar('A', ' ', field))) << c.text;
+  }
+}
+
 TEST(TextUtils, ShortStringCutOnStore) {
   ShortString<4> s("ABCDEF");
   EXPECT_EQ(s.Str(), "ABCD");
