@@ -134,6 +134,9 @@ LibraryProblem LoadSymbolLibrary() {
 // Columns 5-12 of an entry, spaces skipped, equal the name: compared in
 // place, since every placed symbol of a redraw is looked up so.
 static bool EntryNamed(const SymbolIndexEntry& entry, std::string_view name) {
+  // Column 5 holds the first letter of nearly every name: most entries
+  // are told apart there.
+  if (!name.empty() && entry.Length() >= 5 && entry.chars[4] != ' ' && entry.chars[4] != name[0]) return false;
   size_t matched = 0;
   for (int c = 5; c <= 12 && c <= entry.Length(); ++c) {
     const char ch = entry.Column(c);
