@@ -5,10 +5,18 @@
 // a time), so a job is a few writes instead of one per command.
 #include "platform/printer/printer_port.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <iterator>
 
 #include "platform/files/dos_files_internal.h"
 #include "platform/printer/printer_sinks.h"
@@ -20,28 +28,122 @@ struct PrinterPortState {
   const PrinterSink* sink = nullptr;  // null while closed
   bool failed = false;                // a write was refused
   int jobError = 0;                   // errno of the job's refused write: the job sends no more
-  std::vector<uint8_t> held;          // bytes not yet handed to the sink
   std::string name;                   // the setting the channel was opened from
 };
 static PrinterPortState port;
 
+// ---- The held bytes, which a kill signal sends before the process ends --------
+//
+// SIGTERM, SIGINT and SIGHUP end the process as they always did, but first
+// the handler writes what the channel holds to the sink's descriptor (its
+// async-signal-safe writes only): the bytes not yet handed over, or the
+// rest of the hand-over under way. The handler is in place only while
+// bytes are held and only for a signal left at its default, so a display
+// that takes these signals itself (SDL turns them into a quit) keeps them.
+static uint8_t heldBytes[kHeldBytes];
+static std::atomic<size_t> heldCount{0};   // bytes in heldBytes
+static std::atomic<bool> handingOver{false};   // heldBytes are being written to the sink
+static std::atomic<int> signalFd{-1};      // where the handler writes them
+static_assert(std::atomic<size_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free, "read by a signal handler");
+constexpr int kKillSignals[] = {SIGTERM, SIGINT, SIGHUP};
+static bool handlerSet[std::size(kKillSignals)];
+
+static int64_t MonotonicMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Writes without ever waiting for good: a printer that takes nothing for a
+// second is given up, so the signal still ends the process.
+static void WriteBeforeTheEnd(int fd, const uint8_t* bytes, size_t count) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  int64_t deadline = MonotonicMs() + 1000;
+  bool refusedBefore = false;
+  while (count > 0) {
+    ssize_t n = write(fd, bytes, count);
+    if (n > 0) {
+      bytes += n;
+      count -= size_t(n);
+      deadline = MonotonicMs() + 1000;
+      refusedBefore = false;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || errno != EAGAIN) return;
+    const int64_t left = deadline - MonotonicMs();
+    if (left <= 0) return;
+    if (refusedBefore) {   // a device that says it has room and has none
+      timespec pause{0, 5000000};
+      nanosleep(&pause, nullptr);
+    }
+    pollfd p{fd, POLLOUT, 0};
+    poll(&p, 1, int(std::min<int64_t>(left, 100)));
+    refusedBefore = true;
+  }
+}
+
+static void SendHeldOnSignal(int signalNumber) {
+  const int fd = signalFd.load();
+  if (fd >= 0) {
+    const size_t held = heldCount.load();
+    size_t from = 0;
+    if (handingOver.load()) from = PrinterWriteProgressExact() ? std::min(held, PrinterWriteProgress()) : held;
+    WriteBeforeTheEnd(fd, heldBytes + from, held - from);
+  }
+  // The signal again, at its default: it ends the process once this returns.
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(signalNumber, &standard, nullptr);
+  raise(signalNumber);
+}
+
+// The first byte is held: the handler goes in where the signals are at
+// their default, and the sink names its descriptor.
+static void SetSignalHandlers() {
+  const int fd = port.sink->signalFd ? port.sink->signalFd() : -1;
+  if (fd < 0) return;
+  signalFd.store(fd);
+  struct sigaction handler {};
+  handler.sa_handler = SendHeldOnSignal;
+  sigemptyset(&handler.sa_mask);
+  for (int s : kKillSignals) sigaddset(&handler.sa_mask, s);
+  for (size_t i = 0; i < std::size(kKillSignals); ++i) {
+    struct sigaction current {};
+    if (handlerSet[i] || sigaction(kKillSignals[i], nullptr, &current) != 0) continue;
+    if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) continue;
+    handlerSet[i] = sigaction(kKillSignals[i], &handler, nullptr) == 0;
+  }
+}
+
+static void RemoveSignalHandlers() {
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  for (size_t i = 0; i < std::size(kKillSignals); ++i) {
+    if (handlerSet[i]) sigaction(kKillSignals[i], &standard, nullptr);
+    handlerSet[i] = false;
+  }
+  signalFd.store(-1);
+}
+
 // What is held goes to the sink; after a refusal the rest of the job is dropped.
-static bool SendHeld(const uint8_t* more = nullptr, size_t count = 0) {
-  if (port.jobError == 0 && !port.held.empty()) {
+static bool SendHeld() {
+  const size_t held = heldCount.load(std::memory_order_relaxed);
+  if (port.jobError == 0 && held > 0) {
     int errorCode = 0;
-    if (!port.sink->write(port.held.data(), port.held.size(), errorCode)) {
+    PrinterWriteProgressReset();
+    handingOver.store(true);
+    if (!port.sink->write(heldBytes, held, errorCode)) {
       port.jobError = errorCode != 0 ? errorCode : EIO;
       port.failed = true;
     }
   }
-  port.held.clear();
-  if (port.jobError == 0 && count > 0) {
-    int errorCode = 0;
-    if (!port.sink->write(more, count, errorCode)) {
-      port.jobError = errorCode != 0 ? errorCode : EIO;
-      port.failed = true;
-    }
-  }
+  heldCount.store(0);   // before the hand-over ends: a signal now has nothing to send
+  handingOver.store(false);
+  if (held > 0) RemoveSignalHandlers();
   return port.jobError == 0;
 }
 
@@ -76,7 +178,6 @@ bool PrinterPortOpen(int& errorCode) {
   port = PrinterPortState();
   port.sink = chosen;
   port.name = setting;
-  port.held.reserve(kHeldBytes);
   return true;
 }
 
@@ -86,16 +187,15 @@ bool PrinterPortWrite(const uint8_t* bytes, size_t count, int& errorCode) {
     errorCode = EBADF;
     return false;
   }
-  if (port.jobError == 0 && count > 0) {
-    if (port.held.size() + count <= kHeldBytes) {
-      port.held.insert(port.held.end(), bytes, bytes + count);
-      if (port.held.size() == kHeldBytes) SendHeld();
-    } else if (count < kHeldBytes) {
-      SendHeld();
-      port.held.insert(port.held.end(), bytes, bytes + count);
-    } else {
-      SendHeld(bytes, count);   // a block that fills the buffer by itself goes out as it is
-    }
+  while (port.jobError == 0 && count > 0) {
+    const size_t held = heldCount.load(std::memory_order_relaxed);
+    if (held == 0) SetSignalHandlers();
+    const size_t take = std::min(count, kHeldBytes - held);
+    std::memcpy(heldBytes + held, bytes, take);
+    heldCount.store(held + take, std::memory_order_release);   // after the bytes: a signal sends them whole
+    bytes += take;
+    count -= take;
+    if (held + take == kHeldBytes) SendHeld();
   }
   errorCode = port.jobError;
   return errorCode == 0;

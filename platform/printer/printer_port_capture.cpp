@@ -1,10 +1,13 @@
 // A capture file, created afresh, or a character device such as /dev/usb/lp0.
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #if defined(__linux__)
@@ -20,18 +23,55 @@ struct CaptureSinkState {
 };
 static CaptureSinkState capture;
 
+// What a kill signal's handler needs of the hand-over in progress.
+static std::atomic<size_t> writeProgress{0};
+static std::atomic<bool> writeProgressExact{true};
+static_assert(std::atomic<size_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "read by a signal handler");
+
+size_t PrinterWriteProgress() { return writeProgress.load(); }
+void PrinterWriteProgressReset() { writeProgress.store(0); }
+bool PrinterWriteProgressExact() { return writeProgressExact.load(); }
+
 int PrinterWriteAll(int fd, const uint8_t* bytes, size_t count) {
+  // The kill signals wait while a write is under way, so the count of
+  // bytes out is right whenever one is taken; they are taken while the
+  // printer is waited for. A descriptor that waits in its writes (a device)
+  // cannot hold them back: it could wait for ever.
+  const int flags = fcntl(fd, F_GETFL);
+  struct stat st;
+  const bool holdSignals = flags >= 0 && ((flags & O_NONBLOCK) || (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)));
+  writeProgressExact.store(holdSignals);
+  sigset_t kills, previous;
+  sigemptyset(&kills);
+  for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&kills, s);
+  if (holdSignals) pthread_sigmask(SIG_BLOCK, &kills, &previous);
   size_t done = 0;
+  int error = 0;
   while (done < count) {
     ssize_t n = write(fd, bytes + done, count - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+    if (n > 0) {
+      done += size_t(n);
+      writeProgress.fetch_add(size_t(n));
+      continue;
     }
-    if (n == 0) return EIO;
-    done += size_t(n);
+    if (n == 0) {
+      error = EIO;
+      break;
+    }
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN && (flags & O_NONBLOCK)) {
+      // A pipe or FIFO without room: wait for its reader as a write would.
+      pollfd p{fd, POLLOUT, 0};
+      if (holdSignals) ppoll(&p, 1, nullptr, &previous);
+      else poll(&p, 1, -1);
+      continue;
+    }
+    error = errno;
+    break;
   }
-  return 0;
+  if (holdSignals) pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return error;
 }
 
 uint8_t BiosPrinterStatus(int portStatus, bool usb) {
@@ -76,8 +116,11 @@ static bool CaptureOpen(const std::string& target, int& errorCode) {
     errorCode = errno;
     return false;
   }
+  // A FIFO stays without waiting: PrinterWriteAll waits for its reader, so
+  // a kill signal can still send what the channel holds.
   int status = fcntl(capture.fd, F_GETFL);
-  if (status < 0 || fcntl(capture.fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+  const bool fifo = fstat(capture.fd, &st) == 0 && S_ISFIFO(st.st_mode);
+  if (status < 0 || (!fifo && fcntl(capture.fd, F_SETFL, status & ~O_NONBLOCK) != 0)) {
     errorCode = errno;
     close(capture.fd);
     capture = CaptureSinkState();
@@ -104,6 +147,8 @@ static uint8_t CaptureStatus() {
 // Every write went out at once: a job end has nothing left to send.
 static PrinterJobEnd CaptureEndJob(std::string&) { return PrinterJobEnd::Done; }
 
+static int CaptureSignalFd() { return capture.fd; }
+
 static void CaptureClose() {
   if (capture.fd >= 0) close(capture.fd);
   capture = CaptureSinkState();
@@ -117,4 +162,5 @@ const PrinterSink kCaptureSink = {
     .endJob = CaptureEndJob,
     .close = CaptureClose,
     .freshEachJob = false,
+    .signalFd = CaptureSignalFd,
 };

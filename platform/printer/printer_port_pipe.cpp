@@ -64,6 +64,10 @@ static int StartCommand() {
     close(ends[1]);
     return e;
   }
+  // Our end waits in PrinterWriteAll, where a kill signal can still send
+  // what the channel holds.
+  int flags = fcntl(ends[1], F_GETFL);
+  if (flags >= 0) fcntl(ends[1], F_SETFL, flags | O_NONBLOCK);
   pipeSink.fd = ends[1];
   pipeSink.child = child;
   return 0;
@@ -120,6 +124,13 @@ static PrinterJobEnd PipeEndJob(std::string& detail) {
   return PrinterJobEnd::CommandFailed;
 }
 
+// The command runs from the job's first held byte, so a kill signal has
+// somewhere to send them.
+static int PipeSignalFd() {
+  if (pipeSink.child < 0 && StartCommand() != 0) return -1;   // the write reports it
+  return pipeSink.fd;
+}
+
 static void PipeClose() {
   std::string ignored;
   PipeEndJob(ignored);
@@ -134,4 +145,5 @@ const PrinterSink kPipeSink = {
     .endJob = PipeEndJob,
     .close = PipeClose,
     .freshEachJob = true,
+    .signalFd = PipeSignalFd,
 };

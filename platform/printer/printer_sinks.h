@@ -21,6 +21,10 @@ struct PrinterSink {
   PrinterJobEnd (*endJob)(std::string& detail);
   void (*close)();      // ends the sink's output (renders its pages)
   bool freshEachJob;    // a failed write of one job does not hold for the next
+  // The descriptor that a kill signal's handler writes the held bytes to
+  // before the process ends (a |COMMAND printer's command is started for
+  // it); null or -1 for none (pdf:, png:: a page needs more than a write).
+  int (*signalFd)() = nullptr;
 };
 
 extern const PrinterSink* const kPrinterSinks[];
@@ -37,5 +41,15 @@ uint8_t BiosPrinterStatus(int portStatus, bool usb);
 // the permissions as the DOS file view reads them: a file or directory
 // without any write permission is refused, for the superuser too. 0 or errno.
 int PrinterFileRefuses(const std::string& path);
-// Writes all bytes to fd; 0 or errno.
+// Writes all bytes to fd; 0 or errno. A file, pipe or FIFO opened without
+// waiting (O_NONBLOCK) is waited for here, and a kill signal is taken only
+// while it is waited for or between writes, when PrinterWriteProgress()
+// holds exactly the bytes of this call that are out; on a device that
+// waits in its writes the count may be short.
 int PrinterWriteAll(int fd, const uint8_t* bytes, size_t count);
+// Bytes of the hand-over in progress that the sink has taken (the channel
+// sets it to 0 before each). Read by the kill signals' handler.
+size_t PrinterWriteProgress();
+void PrinterWriteProgressReset();
+// Whether PrinterWriteProgress() is exact while a kill signal is taken.
+bool PrinterWriteProgressExact();

@@ -5,9 +5,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -101,6 +105,44 @@ TEST_F(PrinterPort, HeldBytesGoOutAtTheJobEndAStatusQueryAFlushAndTheClose) {
     EXPECT_EQ(ReadHost("out.pcl"), sent) << moment;
     EXPECT_LE(WriteCalls() - before, 30) << moment;
     PrinterPortClose();
+  }
+}
+
+// A kill signal in the middle of a job ends the process as the signal does,
+// but what the channel holds reaches a capture file or a printer command
+// first: every byte written so far, past the blocks already handed over.
+TEST_F(PrinterPort, AKillSignalSendsTheHeldBytesBeforeTheProcessEnds) {
+  std::string sent;
+  for (int i = 0; sent.size() < 150000; ++i) sent += "\x1b*p" + std::to_string(i) + "X";
+  const struct { const char* printer; int signal; } cases[] = {
+      {"capture", SIGTERM}, {"capture", SIGINT}, {"capture", SIGHUP}, {"command", SIGTERM}, {"command", SIGHUP},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.printer) + " " + strsignal(c.signal);
+    std::filesystem::remove(Host("out.pcl"));
+    const std::string printer =
+        std::string(c.printer) == "capture" ? Host("out.pcl") : "|cat > '" + Host("out.pcl") + "'";
+    fflush(nullptr);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setenv("KIRV_PRINTER", printer.c_str(), 1);
+      int error;
+      if (!PrinterPortOpen(error)) _exit(90);
+      for (size_t at = 0; at < sent.size(); at += 1000)
+        if (!PrinterPortWrite(reinterpret_cast<const uint8_t*>(sent.data() + at), std::min<size_t>(1000, sent.size() - at), error))
+          _exit(91);
+      raise(c.signal);
+      _exit(92);   // the signal did not end the process
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << what << ": status " << status;
+    if (std::string(c.printer) == "command") {   // cat ends once the killed process's end of the pipe is gone
+      for (int i = 0; i < 500 && ReadHost("out.pcl").size() < sent.size(); ++i) usleep(10000);
+    }
+    EXPECT_EQ(ReadHost("out.pcl").size(), sent.size()) << what;
+    EXPECT_TRUE(ReadHost("out.pcl") == sent) << what;
   }
 }
 
