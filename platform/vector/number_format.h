@@ -11,6 +11,6 @@ bool FormatExactFixed(double d, int decimals, char* out, size_t& length);
 // Referred to by vector.cpp, so that the quick snprintf is linked wherever
 // pages are made.
 void VectorNumberFormatLinked();
-// Likewise page_deflate.cpp's deflateInit_, which starts cairo's streams at
-// the fastest level.
+// Likewise page_deflate.cpp's deflateInit_, deflate and deflateEnd, which
+// compress cairo's streams.
 void VectorDeflateLinked();
