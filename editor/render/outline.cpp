@@ -64,28 +64,65 @@ void TurnArc(char orientation, int a, int b, int& start, int& end) {
   end = start + span;
 }
 
-// The redraw draws the same table lines again and again; their numbers are
-// read once. Each slot remembers the text it was read from, so a changed
-// line is read anew.
+// The redraw draws the same symbols and table lines again and again; their
+// numbers are read once. Each slot remembers the text it was read from, so
+// a changed line or index entry is read anew.
 struct DecodedSlot {
   OutlineLine text;
   bool valid = false;
   OutlinePrimitive primitive;
+  bool headerRead = false;   // the line read as a symbol's first line
+  SymbolHeader header;
+};
+struct EntrySlot {
+  SymbolIndexEntry text;
+  bool valid = false;
+  int first = 0, count = 0;
 };
 struct OutlineCache {
   DecodedSlot slots[kOutlineSlots + 1];
+  EntrySlot entries[kMaxSymbols + 1];
 };
 static OutlineCache outlineCache;
 
-static const OutlinePrimitive& PrimitiveOfSlot(int slot) {
+static DecodedSlot& Slot(int slot) {
   const OutlineLine& line = outlineTable->lines[slot];
   DecodedSlot& d = outlineCache.slots[slot];
-  if (!d.valid || !(d.text == line)) {
+  if (!(d.valid || d.headerRead) || !(d.text == line)) {
     d.text = line;
+    d.valid = d.headerRead = false;
+  }
+  return d;
+}
+
+static const OutlinePrimitive& PrimitiveOfSlot(int slot) {
+  DecodedSlot& d = Slot(slot);
+  if (!d.valid) {
     d.valid = true;
-    d.primitive = DecodeOutlineLine(line.View());
+    d.primitive = DecodeOutlineLine(d.text.View());
   }
   return d.primitive;
+}
+
+static const SymbolHeader& HeaderOfSlot(int slot) {
+  DecodedSlot& d = Slot(slot);
+  if (!d.headerRead) {
+    d.headerRead = true;
+    d.header = ReadSymbolHeader(d.text.View());
+  }
+  return d.header;
+}
+
+// Symbol k's first table line and line count (k in 1..N).
+static const EntrySlot& EntryOf(int16_t k) {
+  EntrySlot& e = outlineCache.entries[k];
+  if (!e.valid || !(e.text == symbolIndex.entries[k])) {
+    e.text = symbolIndex.entries[k];
+    e.valid = true;
+    e.first = SymbolFirstLine(k);
+    e.count = SymbolLineCount(k);
+  }
+  return e;
 }
 
 static void DrawPrimitive(const OutlinePrimitive& p, const OutlineDrawing& d) {
@@ -131,12 +168,13 @@ void DrawOutlineLine(const char* line, int length, const OutlineDrawing& d) {
 
 void DrawSymbol(int x, int y, int16_t k, char orientation, int originOverride) {
   if (outlineTable == nullptr || k < 1 || k > symbolIndex.count) return;
-  const int first = SymbolFirstLine(k);
-  const int count = SymbolLineCount(k);
+  const EntrySlot& entry = EntryOf(k);
+  const int first = entry.first;
+  const int count = entry.count;
   if (first < 1 || count < 1 || first + count - 1 > outlineTable->total) return;
   int ox = originOverride, oy = originOverride;
   if (originOverride == 0) {
-    const SymbolHeader header = ReadSymbolHeader(outlineTable->lines[first].View());
+    const SymbolHeader& header = HeaderOfSlot(first);
     ox = header.halfWidth;
     oy = header.halfHeight;
   }

@@ -14,7 +14,7 @@
 
 namespace {
 
-void PlotThick(int x, int y, bool flat, uint8_t c) {
+inline void PlotThick(int x, int y, bool flat, uint8_t c) {
   PlotClipped(x, y, c);
   if (gGraphics.thickness == 3) {
     if (flat) {
