@@ -6,8 +6,8 @@
 #include <cstring>
 #include <cstdio>
 #include <cstdint>
-#include <set>
 #include <string_view>
+#include <utility>
 
 std::string UpperAscii(std::string s) {
   for (char& c : s)
@@ -48,7 +48,8 @@ static std::string ShortChars(const std::string& s) {
 // A short form depends on the host name alone (its first characters and a
 // hash of the whole name), so it stays the same whatever else the directory
 // holds: a drawing loaded under it is saved back to the same file.
-static std::string ShortForm(const std::string& hostName, const std::set<std::string>& taken) {
+// `taken` is sorted.
+static std::string ShortForm(const std::string& hostName, const std::vector<std::string>& taken) {
   std::string name = hostName;
   size_t first = name.find_first_not_of('.');
   name = first == std::string::npos ? std::string() : name.substr(first);
@@ -64,7 +65,7 @@ static std::string ShortForm(const std::string& hostName, const std::set<std::st
     std::snprintf(tail, sizeof tail, "~%03X", unsigned((hash + n) & 0xFFF));
     std::string candidate = base.substr(0, 4) + tail;
     if (!ext.empty()) candidate += "." + ext;
-    if (taken.count(candidate) == 0) return candidate;
+    if (!std::binary_search(taken.begin(), taken.end(), candidate)) return candidate;
   }
   return "_~0";
 }
@@ -84,17 +85,27 @@ bool ReadHostDirectory(const std::string& hostDir, std::vector<HostDirEntry>& ou
 void NameHostEntries(std::vector<HostDirEntry>& out) {
   std::sort(out.begin(), out.end(),
             [](const HostDirEntry& a, const HostDirEntry& b) { return a.hostName < b.hostName; });
-  std::set<std::string> taken;
-  for (HostDirEntry& e : out) {
-    e.dosName.clear();
-    if (!IsValidDosName(e.hostName)) continue;
-    std::string upper = UpperAscii(e.hostName);
-    if (taken.insert(upper).second) e.dosName = upper;
+  // A valid name keeps its upper-case form unless an earlier entry has it:
+  // of each upper-case form the first in host order. Sorting the forms with
+  // their places finds those firsts without a set to fill.
+  std::vector<std::pair<std::string, size_t>> uppers;
+  uppers.reserve(out.size());
+  for (size_t i = 0; i < out.size(); ++i) {
+    out[i].dosName.clear();
+    if (IsValidDosName(out[i].hostName)) uppers.emplace_back(UpperAscii(out[i].hostName), i);
+  }
+  std::sort(uppers.begin(), uppers.end());
+  std::vector<std::string> taken;   // sorted
+  taken.reserve(out.size());
+  for (size_t k = 0; k < uppers.size(); ++k) {
+    if (!taken.empty() && uppers[k].first == taken.back()) continue;
+    out[uppers[k].second].dosName = uppers[k].first;
+    taken.push_back(std::move(uppers[k].first));
   }
   for (HostDirEntry& e : out) {
     if (!e.dosName.empty()) continue;
     e.dosName = ShortForm(e.hostName, taken);
-    taken.insert(e.dosName);
+    taken.insert(std::lower_bound(taken.begin(), taken.end(), e.dosName), e.dosName);
   }
 }
 

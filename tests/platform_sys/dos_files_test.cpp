@@ -361,3 +361,16 @@ TEST_F(DosFiles, WholeFileReads) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), r.error == EFBIG ? big : r.bytes) << r.name;
   }
 }
+
+// A short form never takes a name another entry already has: a file that
+// is itself named as another's short form would be keeps it, and the other
+// takes the next one.
+TEST_F(DosFiles, ShortFormsStepPastNamesTaken) {
+  MakeFile("Long name.krv", "long");
+  MakeFile("LONG~FF1.KRV", "plain");
+  MakeFile("long~ff1.krv", "lower");
+  EXPECT_EQ(Names("*.KRV", 0), (V{"LONG~FF1.KRV", "LONG~FF2.KRV", "LONG~239.KRV"}));
+  EXPECT_EQ(DosToHostPath("LONG~FF2.KRV"), Host("Long name.krv"));
+  EXPECT_EQ(DosToHostPath("long~ff2.krv"), Host("Long name.krv"));
+  EXPECT_EQ(DosToHostPath("LONG~FF1.KRV"), Host("LONG~FF1.KRV"));
+}
