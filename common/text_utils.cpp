@@ -114,6 +114,25 @@ int16_t ReadNumberFieldOf(std::string_view text, int firstColumn, int width) {
   if (text.size() > 255) text = text.substr(0, 255);   // as a Text holds it
   if (firstColumn < 1 || width <= 0 || size_t(firstColumn) > text.size()) return 0;
   const std::string_view field = text.substr(size_t(firstColumn - 1), size_t(width));
+  // Nearly every field is a few digits, perhaps signed, among spaces: read
+  // at once. Anything else (hex, a stray character, ten digits) as below.
+  int32_t value = 0;
+  int digits = 0;
+  bool hasSign = false, negative = false, plain = true;
+  for (char c : field) {
+    if (c == ' ') continue;
+    if (c >= '0' && c <= '9' && digits < 9) {
+      value = value * 10 + (c - '0');
+      ++digits;
+    } else if ((c == '-' || c == '+') && digits == 0 && !hasSign) {
+      hasSign = true;
+      negative = c == '-';
+    } else {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) return digits == 0 ? 0 : int16_t(uint16_t(uint32_t(negative ? -value : value) & 0xFFFFu));
   char kept[255];
   size_t n = 0;
   for (char c : field)
