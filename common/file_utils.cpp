@@ -1,5 +1,6 @@
 #include "common/file_utils.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/files/dos_files.h"
@@ -58,21 +59,20 @@ bool NextTextLine(TextLineReader& reader, int width, ShortString<255>& line) {
     reader.ended = true;
     return false;
   }
-  if (width > 255) width = 255;
-  while (p < b.size()) {
-    uint8_t c = b[p];
-    if (c == 26) {  // the end of the file; the next call reports it
-      reader.ended = true;
-      return true;
-    }
-    ++p;
-    if (c == '\r') {
-      if (p < b.size() && b[p] == '\n') ++p;
-      return true;
-    }
-    if (c == '\n') return true;
-    if (line.Length() < width) line.Append(char(c));
+  // The line up to its end, kept in one piece: every library and drawing
+  // file is read through here.
+  const size_t size = b.size();
+  size_t end = p;
+  while (end < size && b[end] != '\r' && b[end] != '\n' && b[end] != 26) ++end;
+  const size_t keep = width <= 0 ? 0 : std::min(end - p, size_t(width > 255 ? 255 : width));
+  line.Append(std::string_view(reinterpret_cast<const char*>(b.data() + p), keep));
+  p = end;
+  if (p == size) return true;
+  if (b[p] == 26) {  // the end of the file; the next call reports it
+    reader.ended = true;
+    return true;
   }
+  if (b[p++] == '\r' && p < size && b[p] == '\n') ++p;
   return true;
 }
 

@@ -33,6 +33,9 @@ TEST(LineReader, LineEndsWidthsAndCtrlZ) {
       {"ABCDEFGH\r\nIJ\r\n", 3, V{"ABC", "IJ"}},  // the rest of a long line is skipped
       {"ABCDEFGH\rIJ", 3, V{"ABC", "IJ"}},
       {std::string("A\0B\r\n", 5), 10, V{std::string("A\0B", 3)}},
+      {"AB\r\nC", 0, V{"", ""}},             // no width keeps nothing of a line
+      {"AB\r\nC\x1a", -1, V{"", ""}},
+      {"ABC\x1a\r\n", 2, V{"AB"}},
   };
   for (const LineCase& c : cases) EXPECT_EQ(Lines(c.content, c.width), c.expected) << c.content;
 }
