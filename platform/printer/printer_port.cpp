@@ -92,12 +92,18 @@ static void SendHeldOnSignal(int signalNumber) {
     if (handingOver.load()) from = PrinterWriteProgressExact() ? std::min(held, PrinterWriteProgress()) : held;
     WriteBeforeTheEnd(fd, heldBytes + from, held - from);
   }
-  // The signal again, at its default: it ends the process once this returns.
+  // The signal again, at its default and let through here: the process
+  // ends now, not once the interrupted wait (whose mask may hold it back)
+  // has written again what was just sent.
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
   sigaction(signalNumber, &standard, nullptr);
+  sigset_t self;
+  sigemptyset(&self);
+  sigaddset(&self, signalNumber);
   raise(signalNumber);
+  sigprocmask(SIG_UNBLOCK, &self, nullptr);
 }
 
 // The first byte is held: the handler goes in where the signals are at
