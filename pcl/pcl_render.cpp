@@ -162,9 +162,7 @@ bool KeepsData(uint8_t param, uint8_t group, uint8_t term) {
   return param == '&' && group == 'p' && term == 'X';
 }
 
-void RunDataCommand(PclRenderer& r) {
-  const uint8_t* d = r.data.data();
-  int n = static_cast<int>(r.data.size());
+void RunDataCommand(PclRenderer& r, const uint8_t* d, int n) {
   if (r.dataParam == '*' && r.dataGroup == 'b') {
     PclRasterRow(r, d, n);
   } else if (r.dataParam == ')' && r.dataGroup == 's') {
@@ -380,7 +378,7 @@ void ParameterChar(PclRenderer& r, uint8_t b) {
     r.dataSkip = keep ? 0 : count;
     ResetValue(r);
     if (count == 0) {
-      if (keep) RunDataCommand(r);
+      if (keep) RunDataCommand(r, r.data.data(), 0);
       r.parse = last ? PclParse::Text : PclParse::Value;
     } else {
       r.parse = PclParse::Data;
@@ -400,9 +398,60 @@ void DataDone(PclRenderer& r) {
                              " bytes is over PCL's limit: its first " + std::to_string(kPclMaxDataBytes) +
                              " were read as its data");
   }
-  if (r.dataSkip == 0) RunDataCommand(r);
+  if (r.dataSkip == 0) RunDataCommand(r, r.data.data(), static_cast<int>(r.data.size()));
   r.parse = r.dataContinues ? PclParse::Value : PclParse::Text;
   r.data.clear();
+}
+
+// A whole command of one field at `p` (Esc first) when the bytes at hand
+// hold it: a parameterized and a group character, digits, an upper-case
+// terminator, and a kept data command's bytes. Carried out as the byte
+// parser would, state and messages alike, without a step per byte (a print
+// job is tens of thousands of them). Returns the bytes taken; 0 leaves the
+// command to the byte parser.
+size_t WholeCommand(PclRenderer& r, const uint8_t* p, size_t n) {
+  if (n < 4) return 0;
+  const uint8_t param = p[1], group = p[2];
+  if (param < 33 || param > 47 || group < 96 || group > 126) return 0;
+  size_t k = 3;
+  int value = 0;
+  for (; k < n && k < 12 && p[k] >= '0' && p[k] <= '9'; ++k) value = value * 10 + (p[k] - '0');
+  if (k >= n || p[k] < 64 || p[k] > 94) return 0;
+  const uint8_t term = p[k];
+  const bool data = NeedsData(param, group, term);
+  if (data && (!KeepsData(param, group, term) || value == 0 || value > kPclMaxDataBytes || n - k - 1 < size_t(value)))
+    return 0;
+  r.commandAt = r.at;
+  r.commandLength = 0;
+  AddCommandText(r, "Esc", 3);
+  AddCommandText(r, reinterpret_cast<const char*>(p + 1), k);
+  r.paramChar = param;
+  r.groupChar = group;
+  ResetValue(r);
+  if (data) {
+    r.dataCount = value;
+    r.dataParam = param;
+    r.dataGroup = group;
+    r.dataContinues = false;
+    r.dataWanted = r.dataHave = value;
+    r.dataSkip = 0;
+    r.data.clear();
+    const size_t took = k + 1 + size_t(value);
+    r.at += static_cast<int64_t>(took);
+    r.parse = PclParse::Data;
+    RunDataCommand(r, p + k + 1, value);
+    r.parse = PclParse::Text;
+    return took;
+  }
+  r.valueSeen = k > 3;
+  r.value = value;
+  r.at += static_cast<int64_t>(k);   // at the terminator, as the byte parser is
+  r.parse = PclParse::Value;
+  if (!Execute(r, param, group, term)) PclSkipCommand(r);
+  ResetValue(r);
+  if (r.parse != PclParse::Graphics) r.parse = PclParse::Text;
+  ++r.at;
+  return k + 1;
 }
 
 void ValueByte(PclRenderer& r, uint8_t b) {
@@ -541,6 +590,13 @@ void PclFeed(PclRenderer* r, const uint8_t* bytes, size_t count) {
       r->at += static_cast<int64_t>(take);
       if (r->dataHave == r->dataWanted) DataDone(*r);
       continue;
+    }
+    if (r->parse == PclParse::Text && bytes[i] == 27) {
+      const size_t took = WholeCommand(*r, bytes + i, count - i);
+      if (took > 0) {
+        i += took;
+        continue;
+      }
     }
     Byte(*r, bytes[i]);
     ++i;

@@ -304,6 +304,42 @@ TEST(PclRender, MalformedStreamsNeverCrashAndStayBounded) {
   }
 }
 
+// Whole commands in one piece are read at once, not byte by byte: the
+// pages, the problems and the skipped commands are the same as when every
+// byte comes alone.
+TEST(PclRender, AStreamReadWholeIsTheStreamReadAByteAtATime) {
+  std::string rows;
+  for (int i = 0; i < 40; ++i) rows += Esc("*b3W") + std::string("\x81\x00\xff", 3);
+  const std::string stream = kLandscapeJob + Esc("*p500X") + Esc("*p400Y") + Esc("*r1A") + rows + Esc("*rB") +
+                             Esc("*c300a20B") + Esc("*c0P") + Esc("*p+40X") + Esc("*c20A") + Esc("*c100B") + Esc("*c0P") +
+                             Esc("*t300R") + Esc("*b0W") + Esc("*b2M") + Esc("*b4W") + std::string("\x81\xff\x7f\x00", 4) +
+                             Esc("*rB") + Esc(")s3W") + "abc" +
+                             Esc("*c1060D") + Esc("(s10W") + std::string(10, '\x01') + Esc("&p3X") + "ABC" +
+                             Esc("&q5Z") + Esc("*z12Q") + Esc("*b-5W") + Esc("&l0O") + "text" + Esc("*p100Y") +
+                             std::string("\x01\x02") + Esc("&l1H") + Esc("&a10R") + Esc("*b40000W") + std::string(100, '\x55');
+  auto render = [&](size_t piece) {
+    PclRenderer* r = PclOpen(4);
+    for (size_t i = 0; i < stream.size(); i += piece)
+      PclFeed(r, reinterpret_cast<const uint8_t*>(stream.data()) + i, std::min(piece, stream.size() - i));
+    std::string error;
+    PclFinish(r, error);
+    return r;
+  };
+  PclRenderer* whole = render(stream.size());
+  PclRenderer* bytes = render(1);
+  ASSERT_EQ(PclPages(whole).size(), PclPages(bytes).size());
+  for (size_t i = 0; i < PclPages(whole).size(); ++i) EXPECT_TRUE(PclPages(whole)[i].bits == PclPages(bytes)[i].bits) << i;
+  EXPECT_GE(PclPages(whole).size(), 2u);
+  EXPECT_EQ(PclProblems(whole), PclProblems(bytes));
+  EXPECT_EQ(PclProblemCount(whole), PclProblemCount(bytes));
+  EXPECT_GE(PclProblemCount(whole), 4);
+  EXPECT_EQ(PclSkippedCommands(whole), PclSkippedCommands(bytes));
+  EXPECT_GE(PclSkippedCommands(whole), 2);
+  EXPECT_EQ(PclOverdrawn(whole), PclOverdrawn(bytes));
+  PclFree(whole);
+  PclFree(bytes);
+}
+
 // A few bytes may ask for a page's worth of dots again and again; the
 // interpreter draws what the stream's size pays for, leaves the rest out and
 // says so, instead of working for minutes.
