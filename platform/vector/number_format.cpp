@@ -4,10 +4,11 @@
 // thousand instructions: most of the time of a page went there. Nearly all
 // of our numbers are exact binary fractions (pixel centres, cairo's 24.8
 // fixed point), whose decimal digits are found exactly by integer
-// arithmetic. This snprintf does those ("%f", "%.18f", "%.*f"), and "%d",
-// itself; anything else, and every call in a locale whose decimal point is
-// not '.', goes to glibc's. The characters are the same either way
-// (tests/export holds the two to each other).
+// arithmetic. This snprintf does those ("%f", "%.18f", "%.*f"), and the
+// integers cairo writes ("%d", "%ld", "%010ld", "%0*x" and the like: object
+// numbers, offsets, glyphs), itself; anything else, and every number in a
+// locale whose decimal point is not '.', goes to glibc's. The characters are
+// the same either way (tests/export holds the two to each other).
 //
 // It takes the place of the C library's for the whole program because the
 // program links it; vector.cpp refers to it so that it is always linked.
@@ -102,6 +103,84 @@ bool PointIsDot() {
   return point && point[0] == '.' && point[1] == '\0';
 }
 
+// The one conversion a format holds, of the kinds cairo writes:
+// "%[0][width|*][l](d|u|x)" and "%[.precision|.*]f".
+struct Conversion {
+  bool zero = false, starWidth = false, isLong = false;
+  int width = 0;
+  int precision = -1;   // none; -2: given as an argument
+  char kind = 0;
+};
+
+bool Parse(const char* f, Conversion& c) {
+  if (*f++ != '%') return false;
+  if (*f == '0') {
+    c.zero = true;
+    ++f;
+  }
+  if (*f == '*') {
+    c.starWidth = true;
+    ++f;
+  }
+  for (; *f >= '0' && *f <= '9'; ++f)
+    if ((c.width = c.width * 10 + (*f - '0')) > 32) return false;
+  if (*f == '.') {
+    ++f;
+    if (*f == '*') {
+      c.precision = -2;
+      ++f;
+    } else {
+      for (c.precision = 0; *f >= '0' && *f <= '9'; ++f)
+        if ((c.precision = c.precision * 10 + (*f - '0')) > 18) return false;
+    }
+  }
+  if (*f == 'l') {
+    c.isLong = true;
+    ++f;
+  }
+  c.kind = *f++;
+  return *f == '\0';
+}
+
+// An integer conversion into text (64 bytes), as printf writes it.
+bool FormatInteger(const Conversion& c, va_list* ap, char* text, size_t& length) {
+  if (c.precision != -1) return false;
+  int width = c.width;
+  if (c.starWidth) {
+    width = va_arg(*ap, int);
+    if (width < 0 || width > 32) return false;   // '-' justification: glibc's
+  }
+  bool negative = false;
+  uint64_t magnitude;
+  if (c.kind == 'd') {
+    const int64_t v = c.isLong ? va_arg(*ap, long) : va_arg(*ap, int);
+    negative = v < 0;
+    magnitude = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  } else {
+    magnitude = c.isLong ? va_arg(*ap, unsigned long) : va_arg(*ap, unsigned);
+  }
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  char* first = end;
+  if (c.kind == 'x') {
+    do {
+      *--first = "0123456789abcdef"[magnitude & 15];
+      magnitude >>= 4;
+    } while (magnitude != 0);
+  } else {
+    first = Digits(magnitude, end);
+  }
+  const int count = static_cast<int>(end - first) + (negative ? 1 : 0);
+  const int pad = width > count ? width - count : 0;
+  char* p = text;
+  if (!c.zero) p = static_cast<char*>(std::memset(p, ' ', static_cast<size_t>(pad))) + pad;
+  if (negative) *p++ = '-';
+  if (c.zero) p = static_cast<char*>(std::memset(p, '0', static_cast<size_t>(pad))) + pad;
+  std::memcpy(p, first, static_cast<size_t>(end - first));
+  length = static_cast<size_t>(p + (end - first) - text);
+  return true;
+}
+
 }  // namespace
 
 extern "C" int __snprintf_chk(char* s, size_t maxlen, int flag, size_t slen, const char* format, ...) {
@@ -110,25 +189,18 @@ extern "C" int __snprintf_chk(char* s, size_t maxlen, int flag, size_t slen, con
   char text[64];
   size_t length = 0;
   bool done = false;
-  if (slen >= maxlen) {   // otherwise glibc's reports the overflow
-    if (std::strcmp(format, "%d") == 0) {
-      const int v = va_arg(ap, int);
-      char* end = text + sizeof text;
-      const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(v)) : static_cast<uint64_t>(v);
-      char* p = Digits(magnitude, end);
-      if (v < 0) *--p = '-';
-      length = static_cast<size_t>(end - p);
-      std::memmove(text, p, length);
-      done = true;
-    } else if (std::strcmp(format, "%f") == 0 || std::strcmp(format, "%.18f") == 0 ||
-               std::strcmp(format, "%.*f") == 0) {
-      va_list copy;
-      va_copy(copy, ap);
-      const int decimals = format[1] == 'f' ? 6 : format[2] == '*' ? va_arg(copy, int) : 18;
+  Conversion c;
+  if (slen >= maxlen && Parse(format, c)) {   // otherwise glibc's reports the overflow
+    va_list copy;
+    va_copy(copy, ap);
+    if (c.kind == 'd' || c.kind == 'u' || c.kind == 'x') {
+      done = FormatInteger(c, &copy, text, length);
+    } else if (c.kind == 'f' && !c.zero && !c.starWidth && c.width == 0 && !c.isLong) {
+      const int decimals = c.precision == -1 ? 6 : c.precision == -2 ? va_arg(copy, int) : c.precision;
       const double d = va_arg(copy, double);
-      va_end(copy);
       done = decimals >= 0 && decimals <= 18 && PointIsDot() && FormatExactFixed(d, decimals, text, length);
     }
+    va_end(copy);
   }
   int result;
   if (done) result = Put(s, maxlen, text, length);
