@@ -4,6 +4,8 @@
 // input, and returns false when a property that must hold for every input
 // did not (a crash or a sanitizer report is the other kind of failure).
 #pragma once
+#include <dirent.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,11 +92,28 @@ inline bool ClaimScratch(const char* target) {
   return other;
 }
 
+// The scratch directory's files go (its folders stay), by the host's own
+// calls: through the DOS view each would be looked up in a fresh listing.
 inline void EmptyScratch() {
-  ScratchDirectory();
-  std::vector<DosDirEntry> entries;
-  DosFindAll("*.*", kAttrReadOnly | kAttrHidden | kAttrSystem, entries);
-  for (const DosDirEntry& e : entries) DosDeleteFile(e.name);
+  DIR* d = opendir(ScratchDirectory().c_str());
+  if (d == nullptr) std::abort();
+  while (const dirent* e = readdir(d))
+    if (e->d_type != DT_DIR) unlinkat(dirfd(d), e->d_name, 0);
+  closedir(d);
+}
+
+// An input's bytes as a file of the scratch directory, by the host's calls;
+// only for a plain name, which the DOS view reaches as spelt.
+inline bool WriteScratchFile(const std::string& name, const uint8_t* data, size_t size) {
+  const int fd = openat(AT_FDCWD, (ScratchDirectory() + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (size_t at = 0; ok && at < size;) {
+    const ssize_t n = write(fd, data + at, size - at);
+    ok = n > 0;
+    at += ok ? size_t(n) : 0;
+  }
+  return close(fd) == 0 && ok;
 }
 
 // The editor's drawing state as at start-up, with an outline table.
@@ -243,35 +262,49 @@ inline void WriteFixedLibrary() {
   write("GND.scr", "08 08\r\nC  0  0  8\r\nL -8  0  8  0\r\nF  2  2\r\n");
 }
 
-// The fixed library read from its texts, as the start-up reads the files.
+// A library of three symbols RES, CAP and GND read from its texts, as the
+// start-up reads the files. It is no input's, so it is read once a process
+// and each input gets a copy of the tables as read.
+struct KeptLibrary {
+  SymbolIndex index;
+  OutlineTable table;
+  bool read = false;
+};
+inline KeptLibrary* ReadLibrary(const char* const (&files)[3]) {
+  auto bytes = [](std::string_view text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+  KeptLibrary* kept = new KeptLibrary();
+  kept->read = ParseSymbolIndex(bytes("0001RES\r\n0002CAP\r\n0003GND\r\n"), kept->index).message.empty();
+  for (int16_t k = 1; kept->read && k <= 3; ++k)
+    kept->read = ParseSymbolOutline(bytes(files[k - 1]), kept->index, k, kept->table).message.empty();
+  return kept;
+}
+inline bool UseLibrary(const KeptLibrary& kept) {
+  if (!kept.read) return false;
+  symbolIndex.count = kept.index.count;
+  std::copy(kept.index.entries, kept.index.entries + kept.index.count + 1, symbolIndex.entries);
+  outlineTable->total = kept.table.total;
+  std::copy(kept.table.lines, kept.table.lines + kept.table.total + 1, outlineTable->lines);
+  return true;
+}
+
+// The fixed library.
 inline bool LoadFixedLibrary() {
   static const char* const kFiles[] = {
       "05 10\r\nL  0 -10  0 -6\r\nL -3 -6  3 -6\r\nL -3  6  3  6\r\nL  0  6  0 10\r\n",
       "06 06\r\nA  0  0  0 18006\r\nL -6  0  6  0\r\nC  3  3  2\r\n",
       "08 08\r\nC  0  0  8\r\nL -8  0  8  0\r\nF  2  2\r\n",
   };
-  auto bytes = [](std::string_view text) { return std::vector<uint8_t>(text.begin(), text.end()); };
-  if (!ParseSymbolIndex(bytes("0001RES\r\n0002CAP\r\n0003GND\r\n"), symbolIndex).message.empty()) return false;
-  outlineTable->total = 0;
-  for (int16_t k = 1; k <= 3; ++k)
-    if (!ParseSymbolOutline(bytes(kFiles[k - 1]), symbolIndex, k, *outlineTable).message.empty()) return false;
-  return true;
+  static const KeptLibrary* kept = ReadLibrary(kFiles);
+  return UseLibrary(*kept);
 }
 
-inline std::vector<uint8_t> Framebuffer() {
-  const uint8_t* fb = FramebufferData();
-  return std::vector<uint8_t>(fb, fb + kScreenWidth * kScreenHeight);
-}
-
-// The drawing as the redraw shows it; false when it stopped at a symbol
-// that the library lacks, which a loaded drawing never places.
-inline bool Redrawn(std::vector<uint8_t>& picture) {
+// The drawing as the redraw shows it, in the framebuffer; false when it
+// stopped at a symbol that the library lacks, which a loaded drawing never places.
+inline bool Redrawn() {
   // The redraw clears the drawing area only; a symbol reaching into the
   // bar above would leave its marks there for the next redraw to fill around.
   ClearScreen(0);
-  const bool complete = DrawSchematic().complete;
-  picture = Framebuffer();
-  return complete;
+  return DrawSchematic().complete;
 }
 
 // The file is read as File/Load reads it; the saved bytes, read again,
@@ -281,11 +314,16 @@ inline bool SchematicInput(const uint8_t* data, size_t size) {
   FreshEditorState();
   if (!LoadFixedLibrary()) return false;
   if (!ReadSchematicFile(Bytes(data, size), symbolIndex, schematic).ok) return true;   // Load refuses it
-  std::vector<uint8_t> picture, again;
-  if (!Redrawn(picture)) return false;
+  // The first picture is kept in one buffer for the process and the second
+  // compared in the framebuffer itself: two fresh copies of the screen an
+  // input took more time than the redraws.
+  constexpr size_t kPixels = size_t(kScreenWidth) * kScreenHeight;
+  static std::vector<uint8_t> picture(kPixels);
+  if (!Redrawn()) return false;
+  std::memcpy(picture.data(), FramebufferData(), kPixels);
   const std::vector<uint8_t> saved = SchematicFileBytes(schematic);
-  if (!ReadSchematicFile(saved, symbolIndex, schematic).ok || !Redrawn(again)) return false;
-  return SchematicFileBytes(schematic) == saved && again == picture;
+  if (!ReadSchematicFile(saved, symbolIndex, schematic).ok || !Redrawn()) return false;
+  return SchematicFileBytes(schematic) == saved && std::memcmp(picture.data(), FramebufferData(), kPixels) == 0;
 }
 
 // ---- 6. The colour settings file ---------------------------------------------------------
@@ -324,12 +362,10 @@ inline bool SymbolRasterInput(const uint8_t* data, size_t size) {
   ScratchDirectory();
   FreshEditorState();
   ClearPrinterFailure();
-  auto bytes = [](std::string_view text) { return std::vector<uint8_t>(text.begin(), text.end()); };
   static const char* const kFiles[] = {"16  4\r\nL-16  0 16  0\r\n", "12  8\r\nL-12  0 12  0\r\n",
                                        " 8  8\r\nC  0  0  8\r\n"};
-  if (!ParseSymbolIndex(bytes("0001RES\r\n0002CAP\r\n0003GND\r\n"), symbolIndex).message.empty()) return false;
-  for (int16_t k = 1; k <= 3; ++k)
-    if (!ParseSymbolOutline(bytes(kFiles[k - 1]), symbolIndex, k, *outlineTable).message.empty()) return false;
+  static const KeptLibrary* kept = ReadLibrary(kFiles);
+  if (!UseLibrary(*kept)) return false;
   const int16_t k = int16_t(1 + data[0] % 3);
   const std::vector<uint8_t> raster = Bytes(data + 1, size - 1);
   for (const char o : std::string_view("RULDruld")) {
@@ -352,13 +388,19 @@ inline bool RasterBuilderInput(const uint8_t* data, size_t size) {
   if (size < 2) return true;
   const size_t indexLength = std::min(size - 2, size_t(data[0] | data[1] << 8));
   const uint8_t* split = data + 2 + indexLength;
-  DosWriteFile("sym_scr.idx", std::vector<uint8_t>(data + 2, split));
+  if (!WriteScratchFile("sym_scr.idx", data + 2, indexLength)) return false;
   if (ReadRasterIndex() != 0 || rasterIndex.count < 1) return true;
   const std::string name = RasterSymbolName(1).Str();
-  DosWriteFile(name + ".scr", std::vector<uint8_t>(split, data + size));
-  // The first entries only: a whole library of long symbols is honest work
-  // of many seconds, not a hang.
+  // SYMRAST reads no file for a name it refuses (nor can a host name hold a NUL).
+  if (SymbolNameProblem(name) == nullptr && name.find('\0') == std::string::npos &&
+      !WriteScratchFile(name + ".scr", split, size_t(data + size - split)))
+    return false;
+  // The first entries only, each name once (the same name makes the same
+  // file again): a whole library of long symbols is honest work of many
+  // seconds, not a hang.
+  std::set<std::string> made;
   for (int k = 1; k <= std::min<int>(rasterIndex.count, 4); ++k) {
+    if (!made.insert(RasterSymbolName(k).Str()).second) continue;
     std::string problem;
     if (RasterizeSymbol(k, problem) != 0) return true;   // a file error: SYMRAST stops
   }
@@ -395,6 +437,10 @@ inline bool HostNamesInput(const uint8_t* data, size_t size) {
   std::error_code ec;
   if (ClaimScratch("host_names")) {
     for (const auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(e.path(), ec);
+    // The view's drives and current directories; the names made below
+    // change nothing of them (a listing is taken afresh when its
+    // directory changed), so this input's files need no new start.
+    DosFilesInit();
   } else {
     for (const std::string& name : left) unlink((canonical + "/" + name).c_str());
   }
@@ -408,14 +454,17 @@ inline bool HostNamesInput(const uint8_t* data, size_t size) {
     if (q == nullptr) q = end;
     std::string name(p, q);
     for (char& c : name) c = c == '/' ? '_' : c;
-    if (!name.empty() && name != "." && name != ".." && name.size() <= 200 &&
-        std::ofstream(canonical + "/" + name, std::ios::binary).good()) {
-      made.insert(canonical + "/" + name);
-      left.push_back(name);
+    if (!name.empty() && name != "." && name != ".." && name.size() <= 200) {
+      const std::string path = canonical + "/" + name;
+      const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd >= 0) {
+        close(fd);
+        made.insert(path);
+        left.push_back(name);
+      }
     }
     p = q + 1;
   }
-  DosFilesInit();
   std::vector<DosDirEntry> entries;
   if (!DosFindAll("*.*", kAttrReadOnly | kAttrHidden | kAttrSystem, entries)) return false;
   std::set<std::string> reached;
@@ -431,7 +480,10 @@ inline bool HostNamesInput(const uint8_t* data, size_t size) {
 // rasters SYMRAST made for the fixed library. A text read from the file
 // must not add printer commands: the stream holds as many Esc bytes as it
 // does with every text blanked.
-inline std::vector<uint8_t> PrintLoadedDrawing() {
+// The Esc bytes of the stream, read back from the capture file in blocks
+// of one buffer kept for the process (a stream by the byte cost more than
+// the print job).
+inline int64_t PrintedEscapes() {
   PrinterToNowhere();
   StartRasterJob();
   for (int i = 1; i <= schematic.count; ++i) {
@@ -440,8 +492,14 @@ inline std::vector<uint8_t> PrintLoadedDrawing() {
   }
   EndRasterJob();
   FlushPrinter();
-  std::ifstream in(CaptureFile(), std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  static std::vector<uint8_t> block(size_t(256) << 10);
+  const int fd = open(CaptureFile().c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  int64_t escapes = 0;
+  for (ssize_t n; (n = read(fd, block.data(), block.size())) > 0;)
+    escapes += std::count(block.begin(), block.begin() + n, uint8_t(0x1b));
+  close(fd);
+  return escapes;
 }
 
 inline bool PrintInput(const uint8_t* data, size_t size) {
@@ -471,14 +529,13 @@ inline bool PrintInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 3; ++i) DosWriteFile(std::string(kNames[i]) + ".ptr", rasters[size_t(i)]);
   if (!LoadFixedLibrary()) return false;
   if (!ReadSchematicFile(Bytes(data, size), symbolIndex, schematic).ok) return true;   // Load refuses it
-  const std::vector<uint8_t> printed = PrintLoadedDrawing();
+  const int64_t printed = PrintedEscapes();
   for (int i = 1; i <= schematic.count; ++i) {
     Element& e = schematic.elements[i];
     if (ElementKind(e) != ElementKindValue::Text) continue;
     for (int c = 11; c <= e.Length(); ++c) e.chars[c - 1] = ' ';
   }
-  const std::vector<uint8_t> blanked = PrintLoadedDrawing();
-  return std::count(printed.begin(), printed.end(), 0x1b) == std::count(blanked.begin(), blanked.end(), 0x1b);
+  return printed >= 0 && printed == PrintedEscapes();
 }
 
 // ---- 11. DOS paths ---------------------------------------------------------------------
@@ -490,25 +547,42 @@ inline bool DosPathsInput(const uint8_t* data, size_t size) {
   const fs::path dir = ScratchDirectory();
   // The drives' files are made once: a change of directory and a search
   // leave them as they are.
+  // The view starts afresh only after an input that changed a directory:
+  // one whose every change failed left it as at start.
+  static bool moved = true;
   if (ClaimScratch("dos_paths")) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(dir, ec)) fs::remove_all(e.path(), ec);
     for (const char* d : {"c/WORK/Long Name", "d/x.y.z", "e/SUB"}) fs::create_directories(dir / d, ec);
     std::ofstream(dir / "c/WORK/AMP.KRV") << "T 1 1 A\r\n";
     std::ofstream(dir / "e/SUB/a long file.txt") << "x";
+    const std::string drives =
+        "C=" + (dir / "c").string() + ",D=" + (dir / "d").string() + ",E=" + (dir / "e").string();
+    setenv("KIRV_DRIVES", drives.c_str(), 1);
+    moved = true;
   }
-  const std::string drives = "C=" + (dir / "c").string() + ",D=" + (dir / "d").string() + ",E=" + (dir / "e").string();
-  setenv("KIRV_DRIVES", drives.c_str(), 1);
-  if (chdir((dir / "c/WORK").c_str()) != 0) return false;
-  DosFilesInit();
+  if (moved) {
+    if (chdir((dir / "c/WORK").c_str()) != 0) return false;
+    DosFilesInit();
+    moved = false;
+  }
+  static const std::string roots[] = {(dir / "c").string(), (dir / "d").string(), (dir / "e").string()};
   auto inside = [&](const std::string& host) {
     if (host.empty()) return true;
-    const std::string normal = fs::path(host).lexically_normal().string();
-    for (const char* d : {"c", "d", "e"}) {
-      const std::string root = (dir / d).string();
+    // A path without "." or ".." parts and without doubled slashes is its
+    // own normal form: only the others pay for the library's normalising.
+    bool plain = host.find("//") == std::string::npos;
+    for (size_t at = 0; plain && at < host.size();) {
+      size_t end = host.find('/', at);
+      if (end == std::string::npos) end = host.size();
+      const std::string_view part(host.data() + at, end - at);
+      plain = part != "." && part != "..";
+      at = end + 1;
+    }
+    const std::string normal = plain ? host : fs::path(host).lexically_normal().string();
+    for (const std::string& root : roots)
       if (normal.compare(0, root.size(), root) == 0 && (normal.size() == root.size() || normal[root.size()] == '/'))
         return true;
-    }
     return false;
   };
   std::vector<std::string> paths;
@@ -519,9 +593,14 @@ inline bool DosPathsInput(const uint8_t* data, size_t size) {
     paths.emplace_back(p, q);
     p = q + 1;
   }
-  bool sound = true;
+  // A change that fails leaves the view as it was, and every path leads
+  // and finds what it did: the paths are tried again only after one that
+  // succeeded.
+  bool sound = true, changed = true;
   for (const std::string& path : paths) {
-    DosChangeDirectory(path);
+    if (DosChangeDirectory(path) == 0) moved = changed = true;
+    if (!changed) continue;
+    changed = false;
     for (const std::string& other : paths) {
       sound = sound && inside(DosToHostPath(other));
       std::vector<DosDirEntry> found;
