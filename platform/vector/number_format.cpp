@@ -93,6 +93,28 @@ bool FormatExactFixed(double d, int decimals, char* out, size_t& length) {
   return true;
 }
 
+size_t FormatInteger(uint64_t magnitude, bool negative, bool hex, bool zeroPad, int width, char* out) {
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  char* first = end;
+  if (hex) {
+    do {
+      *--first = "0123456789abcdef"[magnitude & 15];
+      magnitude >>= 4;
+    } while (magnitude != 0);
+  } else {
+    first = Digits(magnitude, end);
+  }
+  const int count = static_cast<int>(end - first) + (negative ? 1 : 0);
+  const int pad = width > count ? width - count : 0;
+  char* p = out;
+  if (!zeroPad) p = static_cast<char*>(std::memset(p, ' ', static_cast<size_t>(pad))) + pad;
+  if (negative) *p++ = '-';
+  if (zeroPad) p = static_cast<char*>(std::memset(p, '0', static_cast<size_t>(pad))) + pad;
+  std::memcpy(p, first, static_cast<size_t>(end - first));
+  return static_cast<size_t>(p + (end - first) - out);
+}
+
 #if defined(__GLIBC__)
 extern "C" int __vsnprintf_chk(char* s, size_t maxlen, int flag, size_t slen, const char* format, va_list ap);
 
@@ -143,7 +165,7 @@ bool Parse(const char* f, Conversion& c) {
 }
 
 // An integer conversion into text (64 bytes), as printf writes it.
-bool FormatInteger(const Conversion& c, va_list* ap, char* text, size_t& length) {
+bool FormatConversion(const Conversion& c, va_list* ap, char* text, size_t& length) {
   if (c.precision != -1) return false;
   int width = c.width;
   if (c.starWidth) {
@@ -159,25 +181,7 @@ bool FormatInteger(const Conversion& c, va_list* ap, char* text, size_t& length)
   } else {
     magnitude = c.isLong ? va_arg(*ap, unsigned long) : va_arg(*ap, unsigned);
   }
-  char digits[24];
-  char* const end = digits + sizeof digits;
-  char* first = end;
-  if (c.kind == 'x') {
-    do {
-      *--first = "0123456789abcdef"[magnitude & 15];
-      magnitude >>= 4;
-    } while (magnitude != 0);
-  } else {
-    first = Digits(magnitude, end);
-  }
-  const int count = static_cast<int>(end - first) + (negative ? 1 : 0);
-  const int pad = width > count ? width - count : 0;
-  char* p = text;
-  if (!c.zero) p = static_cast<char*>(std::memset(p, ' ', static_cast<size_t>(pad))) + pad;
-  if (negative) *p++ = '-';
-  if (c.zero) p = static_cast<char*>(std::memset(p, '0', static_cast<size_t>(pad))) + pad;
-  std::memcpy(p, first, static_cast<size_t>(end - first));
-  length = static_cast<size_t>(p + (end - first) - text);
+  length = FormatInteger(magnitude, negative, c.kind == 'x', c.zero, width, text);
   return true;
 }
 
@@ -194,7 +198,7 @@ extern "C" int __snprintf_chk(char* s, size_t maxlen, int flag, size_t slen, con
     va_list copy;
     va_copy(copy, ap);
     if (c.kind == 'd' || c.kind == 'u' || c.kind == 'x') {
-      done = FormatInteger(c, &copy, text, length);
+      done = FormatConversion(c, &copy, text, length);
     } else if (c.kind == 'f' && !c.zero && !c.starWidth && c.width == 0 && !c.isLong) {
       const int decimals = c.precision == -1 ? 6 : c.precision == -2 ? va_arg(copy, int) : c.precision;
       const double d = va_arg(copy, double);

@@ -305,6 +305,7 @@ VectorPage* VectorOpen(VectorFormat format, int width, int height, const VectorS
                        std::string_view title, std::string& error) {
   VectorNumberFormatLinked();
   VectorDeflateLinked();
+  VectorStreamPrintfLinked();
   auto* p = new VectorPage;
   p->format = format;
   p->title = PrintableText(title);
