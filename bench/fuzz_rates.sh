@@ -3,7 +3,9 @@
 # -DKIRV_FUZZ=ON (fuzz/README.md), each run alone on one core for SECONDS
 # (default 10) from its seeds into a fresh corpus, with the sanitizers the
 # build gives it. bench_fuzz_targets measures the same entry points
-# without libFuzzer in any build.
+# without libFuzzer in any build. CORE (default 0) names the core. A run
+# that an input makes fail stops there: its rate is up to that input,
+# which is kept beside the message.
 #   bash bench/fuzz_rates.sh BUILD_FUZZ_DIR [SECONDS]
 set -u
 BUILD=$(cd "${1:?usage: fuzz_rates.sh BUILD_FUZZ_DIR [SECONDS]}" && pwd)
@@ -20,8 +22,8 @@ for program in "$BUILD"/fuzz/fuzz_*; do
   mkdir -p "$WORK/$name"
   seeds=()
   [ -d "$SOURCE/fuzz/seeds/$name" ] && seeds=("$SOURCE/fuzz/seeds/$name")
-  out=$(taskset -c 0 "$program" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -print_final_stats=1 \
-          "$WORK/$name" "${seeds[@]}" 2>&1)
+  out=$(taskset -c "${CORE:-0}" "$program" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -print_final_stats=1 \
+          -artifact_prefix="${TMPDIR:-/tmp}/kirv-fuzz-$name-" "$WORK/$name" "${seeds[@]}" 2>&1)
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' <<<"$out")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' <<<"$out")
   if [ -z "$rate" ]; then
@@ -29,6 +31,8 @@ for program in "$BUILD"/fuzz/fuzz_*; do
     status=1
   else
     printf '%-16s %8s exec/s  %10s runs in %ss\n' "$name" "$rate" "$runs" "$SECONDS_EACH"
+    failed=$(sed -n "s/.*Test unit written to //p" <<<"$out")
+    [ -n "$failed" ] && { echo "  stopped by a failing input, kept as $failed"; status=1; }
   fi
 done
 [ $found = 1 ] || { echo "no fuzz_* programs in $BUILD/fuzz (configure with clang and -DKIRV_FUZZ=ON)" >&2; exit 1; }

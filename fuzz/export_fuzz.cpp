@@ -1,9 +1,12 @@
-// libFuzzer target: any bytes as a drawing, exported with a small library
-// of our own to every format (PNG, SVG, PDF, PCL and the printed page).
-// The export must refuse a drawing with a message naming the file and a
-// line, or write a non-empty output that starts as its format does.
+// libFuzzer target: the first byte picks the format (PNG, SVG, PDF, PCL or
+// the printed page), the rest is a drawing, exported with a small library
+// of our own. The export must refuse a drawing with a message naming the
+// file and a line, or write a non-empty output that starts as its format does.
+// One format an input: every format's writer costs milliseconds, and the
+// fuzzer reaches each of them by changing one byte.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -52,7 +55,8 @@ bool StartsWith(const std::vector<uint8_t>& bytes, const char* prefix) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string problem;
   if (!UseExportLibrary(Library(), problem)) __builtin_trap();
-  const std::vector<uint8_t> drawing(data, data + size);
+  if (size < 1) return 0;
+  const std::vector<uint8_t> drawing(data + 1, data + size);
   struct Case { ExportRequest request; const char* start; };
   ExportRequest png, svg, pdf, pcl, printed;
   svg.format = ExportFormat::Svg;
@@ -62,18 +66,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   png.sheet = true;
   png.scale = 2;
   const Case cases[] = {{png, "\x89PNG"}, {svg, "<?xml"}, {pdf, "%PDF-"}, {pcl, ""}, {printed, "\x89PNG"}};
-  for (const Case& c : cases) {
-    std::vector<uint8_t> out;
-    std::string message;
-    const int status = ExportDrawing("fuzz.krv", drawing, c.request, out, message);
-    if (status == kExportBadDrawing) {
-      // Named with its file and line.
-      if (message.rfind("fuzz.krv:", 0) != 0) __builtin_trap();
-      continue;
-    }
-    if (status != kExportOk) __builtin_trap();
-    if (!StartsWith(out, c.start)) __builtin_trap();
-    if (c.request.format != ExportFormat::Pcl && out.empty()) __builtin_trap();
+  const Case& c = cases[data[0] % 5];
+  std::vector<uint8_t> out;
+  std::string message;
+  const int status = ExportDrawing("fuzz.krv", drawing, c.request, out, message);
+  if (status == kExportBadDrawing) {
+    // Named with its file and line.
+    if (message.rfind("fuzz.krv:", 0) != 0) __builtin_trap();
+    return 0;
   }
+  // What went wrong, for the report of the input that stops the run.
+  if (status != kExportOk) {
+    std::fprintf(stderr, "export %d: %s\n", status, message.c_str());
+    __builtin_trap();
+  }
+  if (!StartsWith(out, c.start)) __builtin_trap();
+  if (c.request.format != ExportFormat::Pcl && out.empty()) __builtin_trap();
   return 0;
 }
