@@ -64,22 +64,18 @@ void ReadDirectory(DirectoryListing& l, const std::string& dir, const std::strin
   for (ListingRow& r : l.entries) r.Clear();
   l.count = 0;
   l.truncated = false;
-  std::vector<DosDirEntry> found;
+  std::vector<DosDirEntry> directories, files;
+  DosFindDirectoriesAndFiles(dir, pattern, directories, files);
   // While sorting a directory row starts with '!', so directories come first.
-  if (DosFindDirectories(dir + "\\*.*", found)) {
-    for (const DosDirEntry& e : found) {
-      if (e.name == ".") continue;
-      std::string name = e.name == ".." ? ".." : BaseName(e.name).Str();
-      Append(l, "!" + LeftJustify(name, 8, ' ').Str() + "<DIR>" + Stamp(e));
-    }
+  for (const DosDirEntry& e : directories) {
+    if (e.name == ".") continue;
+    std::string name = e.name == ".." ? ".." : BaseName(e.name).Str();
+    Append(l, "!" + LeftJustify(name, 8, ' ').Str() + "<DIR>" + Stamp(e));
   }
-  found.clear();
-  if (DosFindAll(dir + "\\" + pattern, 0, found)) {
-    for (const DosDirEntry& e : found) {
-      if (e.attributes & (kAttrDirectory | kAttrVolume | kAttrHidden | kAttrSystem)) continue;
-      Append(l, LeftJustify(BaseName(e.name), 8, ' ').Str() +
-                    RightJustify(SizeText(e.size), 6, ' ').Str() + Stamp(e));
-    }
+  for (const DosDirEntry& e : files) {
+    if (e.attributes & (kAttrDirectory | kAttrVolume | kAttrHidden | kAttrSystem)) continue;
+    Append(l, LeftJustify(BaseName(e.name), 8, ' ').Str() +
+                  RightJustify(SizeText(e.size), 6, ' ').Str() + Stamp(e));
   }
   SortRows(l);
   for (int i = 1; i <= l.count; ++i)

@@ -498,6 +498,39 @@ bool DosFindDirectories(const std::string& pattern, std::vector<DosDirEntry>& ou
   return true;
 }
 
+bool DosFindDirectoriesAndFiles(const std::string& directory, const std::string& pattern,
+                                std::vector<DosDirEntry>& directories, std::vector<DosDirEntry>& files) {
+  directories.clear();
+  files.clear();
+  if (pattern.empty() || pattern.find_first_of("\\/:") != std::string::npos) {
+    // A pattern with a directory of its own searches another directory.
+    const bool searched = DosFindDirectories(directory + "\\*.*", directories);
+    return DosFindAll(directory + "\\" + pattern, 0, files) || searched;
+  }
+  SearchedDirectory d;
+  if (!FindSearchedDirectory(directory + "\\" + pattern, d)) return false;
+  const std::vector<HostDirEntry>* listed = ListedDirectory(d.hostDir, true, &d.st);
+  if (!listed) return false;
+  if (!d.root) {
+    // Directories, so never among the files.
+    for (const char* dot : {".", ".."}) {
+      DosDirEntry e = MakeEntry(dot, "", JoinHost(d.hostDir, dot));
+      e.attributes = kAttrDirectory;
+      e.size = 0;
+      directories.push_back(e);
+    }
+  }
+  for (const HostDirEntry& h : *listed) {
+    const bool mayBeDirectory = h.hostName[0] != '.' && !IsPlainFileType(h.type);   // "*.*" names them all
+    const bool named = DosWildcardMatch(d.name, h.dosName);
+    if (!mayBeDirectory && !named) continue;
+    const DosDirEntry e = MakeEntry(h.dosName, h.hostName, JoinHost(d.hostDir, h.hostName));
+    if (mayBeDirectory && e.attributes == kAttrDirectory) directories.push_back(e);
+    if (named && AttributesFit(e.attributes, 0)) files.push_back(e);
+  }
+  return true;
+}
+
 // Whether hostDir would list now: a kept listing says so, else it opens.
 static bool DirectoryListable(const std::string& hostDir, const struct stat& st) {
   if (KeptListingOf(hostDir, st)) return true;
@@ -518,6 +551,9 @@ bool DosFindAny(const std::string& pattern, uint8_t attributeMask) {
   // A plain name without '~' is the DOS name of the first valid spelling
   // of it and of nothing else: found from the host names alone.
   if (IsValidDosName(d.name) && d.name.find('~') == std::string::npos) {
+    // The name spelt as the host spells it is such a spelling itself.
+    struct stat st;
+    if (anyFits && lstat(JoinHost(d.hostDir, d.name).c_str(), &st) == 0) return DirectoryListable(d.hostDir, d.st);
     const std::vector<HostDirEntry>* listed = ListedDirectory(d.hostDir, false, &d.st);
     if (!listed) return false;
     const HostDirEntry* h = FindUpperMatches(*listed, UpperAscii(d.name)).firstValid;

@@ -51,6 +51,12 @@ bool DosFindAny(const std::string& pattern, uint8_t attributeMask);
 // kAttrDirectory) finds whose attributes are kAttrDirectory alone ("." and
 // ".." included), without looking at the files.
 bool DosFindDirectories(const std::string& pattern, std::vector<DosDirEntry>& out);
+// Both of a file chooser's searches of one directory from one listing of
+// it: DosFindDirectories(directory + "\\*.*", directories) and
+// DosFindAll(directory + "\\" + pattern, 0, files). False when the
+// directory cannot be searched (both then find nothing).
+bool DosFindDirectoriesAndFiles(const std::string& directory, const std::string& pattern,
+                                std::vector<DosDirEntry>& directories, std::vector<DosDirEntry>& files);
 // Host path for a DOS path (existing entries found case-insensitively,
 // short forms resolved; a new last component keeps its spelling). Empty when
 // the drive has no mapping. Never leaves the mapped drive root.

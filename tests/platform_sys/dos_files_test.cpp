@@ -291,6 +291,29 @@ TEST_F(DosFiles, NarrowSearchesAgreeWithTheFullSearch) {
       EXPECT_EQ(directories[i].time, plain[i].time) << pattern;
     }
   }
+  // Both of the chooser's searches from one listing find what each finds alone.
+  auto same = [](const std::vector<DosDirEntry>& a, const std::vector<DosDirEntry>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i].name != b[i].name || a[i].attributes != b[i].attributes || a[i].size != b[i].size ||
+          a[i].date != b[i].date || a[i].time != b[i].time)
+        return false;
+    return true;
+  };
+  const char* directoriesSearched[] = {"E:", "E:\\", "WORK", "work", "Work\\Deep", "EMPTY", "NODIR", "LINKDIR", "."};
+  const char* filePatterns[] = {"*.KRV", "*.*", "AMP.KRV", "L*.*", "NONE", "DEEP\\*.*", ""};
+  for (const char* directory : directoriesSearched) {
+    for (const char* pattern : filePatterns) {
+      std::vector<DosDirEntry> directories, files, directoriesAlone, filesAlone;
+      const bool searched = DosFindDirectoriesAndFiles(directory, pattern, directories, files);
+      const bool alone = DosFindDirectories(std::string(directory) + "\\*.*", directoriesAlone);
+      DosFindAll(std::string(directory) + "\\" + pattern, 0, filesAlone);
+      EXPECT_EQ(searched, alone) << directory << " " << pattern;
+      EXPECT_TRUE(same(directories, directoriesAlone)) << directory << " " << pattern;
+      EXPECT_TRUE(same(files, filesAlone)) << directory << " " << pattern;
+    }
+  }
+
   std::vector<DosDirEntry> directories;
   ASSERT_TRUE(DosFindDirectories("*.*", directories));
   V names;
