@@ -72,22 +72,34 @@ bool FormatExactFixed(double d, int decimals, char* out, size_t& length) {
       ++whole;
     }
   }
+  // The digits written in place from the right, the decimals two at a time.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char* p = out;
   if (std::signbit(d)) *p++ = '-';
-  char digits[24];
-  char* const digitsEnd = digits + sizeof digits;
-  const char* first = Digits(whole, digitsEnd);
-  std::memcpy(p, first, static_cast<size_t>(digitsEnd - first));
-  p += digitsEnd - first;
+  int wholeDigits = 1;
+  for (uint64_t t = whole; t >= 10; t /= 10) ++wholeDigits;
+  p += wholeDigits;
+  char* w = p;
+  do {
+    *--w = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
   if (decimals > 0) {
     *p++ = '.';
-    for (int i = kept - 1; i >= 0; --i) {
-      p[i] = static_cast<char>('0' + fraction % 10);
-      fraction /= 10;
+    int i = kept;
+    for (; i >= 2; i -= 2) {
+      std::memcpy(p + i - 2, &kPairs[2 * (fraction % 100)], 2);
+      fraction /= 100;
     }
+    if (i == 1) p[0] = static_cast<char>('0' + fraction);
     p += kept;
-    std::memset(p, '0', static_cast<size_t>(decimals - kept));
-    p += decimals - kept;
+    if (decimals > kept) {
+      std::memset(p, '0', static_cast<size_t>(decimals - kept));
+      p += decimals - kept;
+    }
   }
   length = static_cast<size_t>(p - out);
   return true;

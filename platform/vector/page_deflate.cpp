@@ -207,7 +207,7 @@ Coded DistanceCode(int distance) {
 // ---- the matcher's tables, kept between streams
 
 constexpr int kWindow = 32768, kMinMatch = 3, kMaxMatch = 258;
-constexpr int kHashBits = 14;
+constexpr int kHashBits = 12;
 constexpr int kChain = 8;         // candidates tried a position
 constexpr int kGoodEnough = 64;   // a match this long is taken at once
 constexpr int kInserted = 32;     // the places within a longer match are not looked up later
