@@ -147,6 +147,13 @@ static bool FindHostEntry(const std::string& hostDir, const std::string& part, b
     return true;
   }
   std::string upper = UpperAscii(part);
+  // Of all the spellings of a name in either case the upper-case one comes
+  // first in host order: spelt so and valid, it keeps its name.
+  if (exact && part == upper && IsValidDosName(part)) {
+    hostName = part;
+    dosName = upper;
+    return true;
+  }
   // Every short form has a '~', so a part without one is no entry's short
   // form: the entry it names, and its DOS name when it is the first valid
   // spelling of its name, come from the host names alone.
