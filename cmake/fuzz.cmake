@@ -24,7 +24,10 @@ if(KIRV_FUZZ)
   # program that links them gets the sanitizer runtimes.
   # Optimised whatever the build type (none by default): without it every
   # target runs a few times slower, and a ten-minute run reaches fewer inputs.
+  # fuzz/uncounted.txt names the functions that paint or code dots: they
+  # count no coverage either (below).
   set(fuzz_flags -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                 -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/uncounted.txt
                  -fno-omit-frame-pointer -O2 -g)
   # The pixels' library carries the sanitizers but no coverage: which pixel a
   # line or a fill paints tells the fuzzer nothing, and counting every
