@@ -602,6 +602,7 @@ void PclFeed(PclRenderer* r, const uint8_t* bytes, size_t count) {
     ++i;
     ++r->at;
   }
+  PclMergeRows(*r);   // the open page shows every row fed
 }
 
 void PclSkipCommand(PclRenderer& r) {
@@ -627,6 +628,7 @@ bool PclFinish(PclRenderer* r, std::string& error) {
       break;
   }
   r->parse = PclParse::Text;
+  PclMergeRows(*r);
   if (r->pageMarked) PclEjectPage(*r);
   bool ok = true;
   if (!r->outputError.empty()) {

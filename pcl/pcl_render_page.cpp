@@ -6,6 +6,7 @@
 // physical page whatever the orientation, so on a landscape page each row
 // runs down from its start and the next row lies one dot to the left.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include "pcl/pcl_render_state.h"
@@ -22,7 +23,14 @@ constexpr Step kAdvance[4] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
 
 int Inset(const PclRenderer& r) { return r.orientation % 2 ? kPclLandscapeInset : kPclPortraitInset; }
 
-int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+// floor(v + 0.5) without the library's floor, which this build's target
+// machine does in software: the conversion truncates towards zero, one
+// less for a negative fraction.
+int Round(double v) {
+  const double t = v + 0.5;
+  const int i = static_cast<int>(t);
+  return i > t && i != INT_MIN ? i - 1 : i;   // beyond an int, the conversion's own answer
+}
 
 // Room for pages that renderers freed: a page is a million bytes, and a
 // caller that opens a renderer for each short stream (a fuzzer) would
@@ -51,9 +59,16 @@ inline void MakeBits(PclPage& p) {
 void SetSpan(PclPage& p, int y, int x0, int x1) {   // x0..x1 inclusive, clipped already
   MakeBits(p);
   uint8_t* row = p.bits.data() + static_cast<size_t>(y) * p.stride;
-  while (x0 <= x1 && (x0 & 7)) { row[x0 >> 3] |= 0x80 >> (x0 & 7); ++x0; }
-  while (x0 + 7 <= x1) { row[x0 >> 3] = 0xFF; x0 += 8; }
-  while (x0 <= x1) { row[x0 >> 3] |= 0x80 >> (x0 & 7); ++x0; }
+  if (x0 > x1) return;
+  const int b0 = x0 >> 3, b1 = x1 >> 3;
+  const uint8_t head = static_cast<uint8_t>(0xFF >> (x0 & 7)), tail = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
+  if (b0 == b1) {
+    row[b0] |= head & tail;
+    return;
+  }
+  row[b0] |= head;
+  std::memset(row + b0 + 1, 0xFF, static_cast<size_t>(b1 - b0 - 1));
+  row[b1] |= tail;
 }
 
 void ClearSpan(PclPage& p, int y, int x0, int x1) {
@@ -151,6 +166,7 @@ int PclLogicalWidth(const PclRenderer& r) {
 }
 
 void PclStartPage(PclRenderer& r) {
+  PclMergeRows(r);
   PclPage& p = r.page;
   p.landscape = r.orientation % 2 == 1;
   p.width = p.landscape ? kPclPaperLength : kPclPaperWidth;
@@ -210,6 +226,7 @@ void OutputPage(PclRenderer& r) {
 
 void PclEjectPage(PclRenderer& r) {
   if (r.rasterActive) PclEndRaster(r);
+  PclMergeRows(r);
   if (r.pagesDone < kPclMaxPages) {
     MakeBits(r.page);   // a blank page is a whole page too
     OutputPage(r);
@@ -242,6 +259,7 @@ void PclFillRect(PclRenderer& r, int pattern) {
   int64_t rows = bottom - top + 1, across = right - left + 1;
   if (!PclSpendWork(r, rows * (pattern == 0 || pattern == 1 ? across / 8 + 1 : across))) return;
   int inset = Inset(r);
+  if (pattern == 1) PclMergeRows(r);   // white covers what came before it
   for (int py = top; py <= bottom; ++py) {
     if (pattern == 0 || (pattern == 2 && r.shading >= 100)) {
       SetSpan(p, py, left + inset, right + inset);
@@ -320,7 +338,75 @@ void MarkRect(PclRenderer& r, int px0, int px1, int py0, int py1) {
   for (int y = py0; y <= py1; ++y) SetSpan(p, y, px0, px1);
 }
 
+// The 8x8 bit matrix of a word transposed: bit 8i + j goes to bit 8j + i.
+uint64_t Transposed(uint64_t x) {
+  uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
+  x ^= t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
+  x ^= t ^ (t << 14);
+  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
+  return x ^ t ^ (t << 28);
+}
+
+// Holds the dots first..end-1 of a full-resolution row that runs along
+// paper column px from paper row py0 (step +1 down, -1 up). The rows of one
+// byte column lie side by side in the paper's bytes, so eight of them
+// become one byte in each paper row when they are merged.
+void HoldColumn(PclRenderer& r, const uint8_t* row, int px, int py0, int step, int first, int end) {
+  if (px >> 3 != r.heldColumn || py0 != r.heldY || step != r.heldStep) {
+    PclMergeRows(r);
+    r.heldColumn = px >> 3;
+    r.heldY = py0;
+    r.heldStep = step;
+  }
+  if (r.heldRows.empty()) r.heldRows.resize(kMaxRasterRowBytes);
+  // The column's bit c of the paper's byte is lane 7 - c, so that the
+  // transposed word's lane 7 - t is paper row t's byte.
+  const int shift = 56 - 8 * (px & 7);
+  const int k0 = first >> 3, k1 = (end - 1) >> 3;
+  uint64_t* held = r.heldRows.data();
+  const unsigned head = row[k0] & (0xFFu >> (first - k0 * 8)) & (k0 == k1 ? 0xFFu << (8 - (end - k0 * 8)) : 0xFFu);
+  held[k0] |= uint64_t{head} << shift;
+  unsigned any = head;
+  if (k1 > k0) {
+    for (int k = k0 + 1; k < k1; ++k) {   // blank bytes too: fewer tests than they would take
+      held[k] |= uint64_t{row[k]} << shift;
+      any |= row[k];
+    }
+    const unsigned tail = row[k1] & (0xFFu << (8 - (end - k1 * 8)));
+    held[k1] |= uint64_t{tail} << shift;
+    any |= tail;
+  }
+  if (!any) return;
+  MakeBits(r.page);
+  r.pageMarked = true;
+  r.heldFirst = r.heldLast < 0 ? k0 : std::min(r.heldFirst, k0);
+  r.heldLast = std::max(r.heldLast, k1);
+}
+
 }  // namespace
+
+void PclMergeRows(PclRenderer& r) {
+  if (r.heldLast >= 0) {
+    PclPage& p = r.page;
+    uint8_t* bits = p.bits.data() + r.heldColumn;
+    const ptrdiff_t stride = p.stride;
+    for (int k = r.heldFirst; k <= r.heldLast; ++k) {
+      const uint64_t held = r.heldRows[k];
+      if (!held) continue;
+      r.heldRows[k] = 0;
+      const uint64_t t = Transposed(held);
+      const ptrdiff_t y = r.heldY + static_cast<ptrdiff_t>(r.heldStep) * 8 * k;
+#pragma GCC unroll 8
+      for (int dot = 0; dot < 8; ++dot) {
+        const uint8_t b = static_cast<uint8_t>(t >> (56 - 8 * dot));
+        if (b) bits[(y + r.heldStep * dot) * stride] |= b;   // dots off the paper were never held
+      }
+    }
+  }
+  r.heldColumn = -1;
+  r.heldLast = -1;
+}
 
 void PclRasterRow(PclRenderer& r, const uint8_t* bytes, int count) {
   if (!r.rasterActive) PclStartRaster(r, 0);
@@ -362,24 +448,7 @@ void PclRasterRow(PclRenderer& r, const uint8_t* bytes, int count) {
       first = std::max(first, py0 - (p.height - 1));
       end = std::min(end, py0 + 1);
     }
-    const uint8_t mask = static_cast<uint8_t>(0x80 >> (px & 7));
-    const ptrdiff_t step = along.y * static_cast<ptrdiff_t>(p.stride);
-    uint8_t* bits = nullptr;   // the page's, once a dot falls on it
-    for (int k = first >> 3; first < end && k <= (end - 1) >> 3; ++k) {
-      unsigned v = row[k];
-      if (!v) continue;   // blank bytes, and blank rows, cost a test each
-      const int base = k * 8;
-      if (base < first) v &= 0xFFu >> (first - base);
-      if (end - base < 8) v &= 0xFFu << (8 - (end - base));
-      if (!v) continue;
-      if (!bits) {
-        MakeBits(p);
-        r.pageMarked = true;
-        bits = p.bits.data();
-      }
-      const ptrdiff_t at = (static_cast<ptrdiff_t>(py0) + along.y * base) * p.stride + (px >> 3);
-      for (; v; v &= v - 1) bits[at + step * (7 - __builtin_ctz(v))] |= mask;
-    }
+    if (first < end) HoldColumn(r, row, px, py0, along.y, first, end);
   } else {
     // Each run of set bits is one rectangle of the paper: s dots across the
     // row by s times the run along it.

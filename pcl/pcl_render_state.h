@@ -114,6 +114,13 @@ struct PclRenderer {
   int rasterCompression = 0;
   int rasterWidthLimit = 0;                  // *r#S, 0 = none
   std::vector<uint8_t> seedRow;              // for delta-row compression
+  // Full-resolution rows of a landscape page are columns of the paper:
+  // those of one byte column are held, byte k of each row in a lane of
+  // heldRows[k], and merged into the page a byte per paper row at once.
+  std::vector<uint64_t> heldRows;
+  int heldColumn = -1;                       // the paper's byte column, -1 none held
+  int heldY = 0, heldStep = 0;               // the paper row of each row's first dot, and its direction
+  int heldFirst = 0, heldLast = -1;          // the bytes k held
 
   // ---- fonts
   PclFont* softFonts[kPclMaxSoftFonts] = {};
@@ -148,6 +155,9 @@ int PclLogicalWidth(const PclRenderer& r);
 void PclMarkDot(PclRenderer& r, int x, int y);
 void PclFillRect(PclRenderer& r, int pattern);
 void PclRasterRow(PclRenderer& r, const uint8_t* bytes, int count);
+// Puts the held raster rows on the page: before the page is read, ejected
+// or cleared anywhere (marks are ORed in, so other marks may come between).
+void PclMergeRows(PclRenderer& r);
 void PclStartRaster(PclRenderer& r, int mode);
 void PclEndRaster(PclRenderer& r);
 

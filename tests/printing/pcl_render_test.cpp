@@ -95,6 +95,33 @@ TEST(PclRender, RasterRowsRunDownTheLandscapePageAndStepLeft) {
   EXPECT_EQ(InkIn(p, 0, 0, 3000, 2000), 11);
 }
 
+// Full-resolution rows of a landscape page are put on the page eight
+// columns at a time, yet the page in the printer shows every row fed, and
+// a white fill covers the rows before it and none after it.
+TEST(PclRender, RasterRowsAreOnTheOpenPageAndUnderALaterWhiteFill) {
+  const std::string start = kLandscapeJob + Esc("*p500X") + Esc("*p400Y") + Esc("*r1A");
+  std::string fourRows;
+  for (int i = 0; i < 4; ++i) fourRows += Esc("*b1W") + "\xFF";
+  PclRenderer* r = PclOpen(8);
+  const std::string first = start + fourRows;
+  PclFeed(r, reinterpret_cast<const uint8_t*>(first.data()), first.size());
+  const PclPage* open = PclOpenPage(r);
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(InkIn(*open, 490, 395, 505, 410), 32);
+  for (int x = 497; x <= 500; ++x) EXPECT_TRUE(Dot(*open, x, 400) && Dot(*open, x, 407)) << x;
+  // White over columns 496..501, rows 400..403; then columns 496..493.
+  const std::string rest = Esc("*p496X") + Esc("*c6a4B") + Esc("*c1P") + fourRows + Esc("*rB");
+  PclFeed(r, reinterpret_cast<const uint8_t*>(rest.data()), rest.size());
+  std::string error;
+  EXPECT_TRUE(PclFinish(r, error)) << error;
+  ASSERT_EQ(PclPages(r).size(), 1u);
+  const PclPage& p = PclPages(r)[0];
+  EXPECT_EQ(InkIn(p, 490, 395, 505, 410), 48);
+  for (int x = 497; x <= 500; ++x) EXPECT_FALSE(Dot(p, x, 403) || !Dot(p, x, 404)) << x;
+  for (int x = 493; x <= 496; ++x) EXPECT_TRUE(Dot(p, x, 400) && Dot(p, x, 407)) << x;
+  PclFree(r);
+}
+
 // Raster rows of every orientation and resolution, started in the page
 // and at its edges, land on exactly the dots that rectangles of the
 // raster's dot size drawn one by one cover.
