@@ -63,8 +63,12 @@ int PrinterWriteAll(int fd, const uint8_t* bytes, size_t count) {
     if (errno == EAGAIN && (flags & O_NONBLOCK)) {
       // A pipe or FIFO without room: wait for its reader as a write would.
       pollfd p{fd, POLLOUT, 0};
+#if defined(__EMSCRIPTEN__)
+      poll(&p, 1, -1);  // a browser has neither ppoll nor kill signals
+#else
       if (holdSignals) ppoll(&p, 1, nullptr, &previous);
       else poll(&p, 1, -1);
+#endif
       continue;
     }
     error = errno;
