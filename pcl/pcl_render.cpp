@@ -654,8 +654,8 @@ int PclSkippedCommands(const PclRenderer* r) { return r->skippedCommands; }
 void PclFree(PclRenderer* r) {
   if (!r) return;
   PclDeleteFonts(*r, false);
-  PclKeepRoom(r->page.bits);
-  for (PclPage& page : r->pages) PclKeepRoom(page.bits);
+  PclKeepRoom(r->page);
+  for (PclPage& page : r->pages) PclKeepRoom(page);
   delete r;
 }
 

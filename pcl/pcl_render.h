@@ -15,7 +15,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The physical page: US Letter, portrait, 300 dots to the inch.
@@ -30,13 +33,41 @@ constexpr int kPclLandscapeInset = 60;
 constexpr int kPclLandscapeWidth = 3180;
 constexpr int kPclDefaultTopMargin = 150;
 
+// A page's memory comes from the system blank and is not cleared once more:
+// a page of a million bytes costs only the rows that are drawn on, and the
+// interpreter clears those itself before it uses the memory again.
+template <class T>
+struct PclBlankAllocator {
+  using value_type = T;
+  PclBlankAllocator() = default;
+  template <class U>
+  PclBlankAllocator(const PclBlankAllocator<U>&) {}
+  T* allocate(size_t n) {
+    void* p = std::calloc(n, sizeof(T));
+    if (!p) std::abort();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t) { std::free(p); }
+  template <class U>
+  void construct(U*) {}   // blank already
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+  friend bool operator==(PclBlankAllocator, PclBlankAllocator) { return true; }
+};
+using PclBits = std::vector<uint8_t, PclBlankAllocator<uint8_t>>;
+
 // A finished page as a person looks at it: landscape pages are 3300 wide and
 // 2550 high, portrait pages 2550 by 3300. One bit per dot, 1 = black, rows of
 // `stride` bytes, bit 7 of a byte leftmost.
 struct PclPage {
   int width = 0, height = 0, stride = 0;
   bool landscape = false;
-  std::vector<uint8_t> bits;
+  PclBits bits;
+  // One flag a row: 0 when no dot was ever set in it, so that its bytes
+  // are all 0 and need not be read. Empty: any row may have dots.
+  std::vector<uint8_t> rowsMarked;
 };
 bool PclPageDot(const PclPage& page, int x, int y);   // false outside the page
 // Where PCL position (x, y) of a page with the default margins lands in the

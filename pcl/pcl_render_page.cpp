@@ -32,24 +32,51 @@ int Round(double v) {
   return i > t && i != INT_MIN ? i - 1 : i;   // beyond an int, the conversion's own answer
 }
 
-// Room for pages that renderers freed: a page is a million bytes, and a
-// caller that opens a renderer for each short stream (a fuzzer) would
-// otherwise have the host map and clear fresh memory for every page.
+// Room for pages that renderers freed or ejected: a page is a million
+// bytes, and a caller that opens a renderer for each short stream (a
+// fuzzer) would otherwise have the host map fresh memory for every page.
+// A room keeps its last page's layout and marked rows, so that only those
+// rows are cleared when it is used again.
+struct PclRoom {
+  PclBits bits;
+  std::vector<uint8_t> rowsMarked;
+  int stride = 0;
+};
 struct PclSpareRoom {
   static constexpr size_t kKept = 4;
-  std::vector<std::vector<uint8_t>> buffers;
+  std::vector<PclRoom> rooms;
 };
 PclSpareRoom spareRoom;
 
+// A room's bits all 0 again: its marked rows cleared, or every byte when
+// they are not known.
+void ClearRoom(PclRoom& room) {
+  const size_t stride = static_cast<size_t>(room.stride);
+  if (stride == 0 || room.rowsMarked.size() * stride != room.bits.size()) {
+    std::memset(room.bits.data(), 0, room.bits.size());
+    return;
+  }
+  for (size_t y = 0; y < room.rowsMarked.size(); ++y)
+    if (room.rowsMarked[y]) std::memset(room.bits.data() + y * stride, 0, stride);
+}
+
 // The page's bits, made at its first mark (most of what a printer is sent
-// never reaches a new page).
+// never reaches a new page): in a spare room cleared where it was drawn
+// on, or in memory that comes blank.
 void MakeBitsNow(PclPage& p) {
   const size_t size = static_cast<size_t>(p.stride) * p.height;
-  if (!spareRoom.buffers.empty() && p.bits.capacity() < size) {
-    p.bits.swap(spareRoom.buffers.back());
-    spareRoom.buffers.pop_back();
+  if (!spareRoom.rooms.empty()) {
+    PclRoom& room = spareRoom.rooms.back();
+    ClearRoom(room);
+    p.bits.swap(room.bits);
+    spareRoom.rooms.pop_back();
+    const size_t had = p.bits.size();
+    p.bits.resize(size);   // what grows is not cleared by resize
+    if (size > had) std::memset(p.bits.data() + had, 0, size - had);
+  } else {
+    p.bits.resize(size);
   }
-  p.bits.assign(size, 0);
+  p.rowsMarked.assign(static_cast<size_t>(p.height), 0);
 }
 
 inline void MakeBits(PclPage& p) {
@@ -58,6 +85,7 @@ inline void MakeBits(PclPage& p) {
 
 void SetSpan(PclPage& p, int y, int x0, int x1) {   // x0..x1 inclusive, clipped already
   MakeBits(p);
+  p.rowsMarked[static_cast<size_t>(y)] = 1;
   uint8_t* row = p.bits.data() + static_cast<size_t>(y) * p.stride;
   if (x0 > x1) return;
   const int b0 = x0 >> 3, b1 = x1 >> 3;
@@ -154,11 +182,15 @@ int DecodeRow(PclRenderer& r, const uint8_t* in, int n, uint8_t* out) {
 
 }  // namespace
 
-void PclKeepRoom(std::vector<uint8_t>& bits) {
-  if (bits.capacity() == 0 || spareRoom.buffers.size() >= PclSpareRoom::kKept) return;
-  spareRoom.buffers.emplace_back();
-  spareRoom.buffers.back().swap(bits);
-  spareRoom.buffers.back().clear();
+void PclKeepRoom(PclPage& page) {
+  if (page.bits.capacity() == 0 || spareRoom.rooms.size() >= PclSpareRoom::kKept) return;
+  spareRoom.rooms.emplace_back();
+  PclRoom& room = spareRoom.rooms.back();
+  room.bits.swap(page.bits);
+  room.rowsMarked.swap(page.rowsMarked);
+  room.stride = page.stride;
+  page.bits = PclBits();
+  page.rowsMarked.clear();
 }
 
 int PclLogicalWidth(const PclRenderer& r) {
@@ -172,7 +204,9 @@ void PclStartPage(PclRenderer& r) {
   p.width = p.landscape ? kPclPaperLength : kPclPaperWidth;
   p.height = p.landscape ? kPclPaperWidth : kPclPaperLength;
   p.stride = (p.width + 7) / 8;
-  p.bits.clear();   // made at the first mark, in the room the last page had
+  PclKeepRoom(p);   // made at the first mark, in the room the last page had
+  p.bits = PclBits();
+  p.rowsMarked.clear();
   r.pageMarked = false;
 }
 
@@ -244,6 +278,7 @@ void PclMarkDot(PclRenderer& r, int x, int y) {
   if (px < 0 || py < 0 || px >= p.width || py >= p.height) return;
   MakeBits(p);
   p.bits[static_cast<size_t>(py) * p.stride + (px >> 3)] |= 0x80 >> (px & 7);
+  p.rowsMarked[static_cast<size_t>(py)] = 1;
   r.pageMarked = true;
 }
 
@@ -272,6 +307,7 @@ void PclFillRect(PclRenderer& r, int pattern) {
         if (on) {
           MakeBits(p);
           p.bits[static_cast<size_t>(py) * p.stride + (px >> 3)] |= 0x80 >> (px & 7);
+          p.rowsMarked[static_cast<size_t>(py)] = 1;
           r.pageMarked = true;
         }
       }
@@ -333,6 +369,7 @@ void MarkRect(PclRenderer& r, int px0, int px1, int py0, int py1) {
     uint8_t* at = p.bits.data() + static_cast<size_t>(py0) * p.stride + (px0 >> 3);
     const uint8_t mask = static_cast<uint8_t>(0x80 >> (px0 & 7));
     for (int y = py0; y <= py1; ++y, at += p.stride) *at |= mask;
+    std::memset(p.rowsMarked.data() + py0, 1, static_cast<size_t>(py1 - py0 + 1));
     return;
   }
   for (int y = py0; y <= py1; ++y) SetSpan(p, y, px0, px1);
@@ -400,7 +437,10 @@ void PclMergeRows(PclRenderer& r) {
 #pragma GCC unroll 8
       for (int dot = 0; dot < 8; ++dot) {
         const uint8_t b = static_cast<uint8_t>(t >> (56 - 8 * dot));
-        if (b) bits[(y + r.heldStep * dot) * stride] |= b;   // dots off the paper were never held
+        if (b) {   // dots off the paper were never held
+          bits[(y + r.heldStep * dot) * stride] |= b;
+          p.rowsMarked[static_cast<size_t>(y + r.heldStep * dot)] = 1;
+        }
       }
     }
   }

@@ -145,8 +145,9 @@ void PclSkipCommand(PclRenderer& r);   // a well-formed command not carried out
 // pcl_render_page.cpp
 // A new page has no dots until its first mark: the page's bits are made then.
 void PclStartPage(PclRenderer& r);
-// Keeps a freed page's room for the next page that is made (a few at most).
-void PclKeepRoom(std::vector<uint8_t>& bits);
+// Keeps a page's room for the next page that is made (a few at most); the
+// page is left without bits.
+void PclKeepRoom(PclPage& page);
 void PclEjectPage(PclRenderer& r);               // prints the page, starts a new one
 void PclResetState(PclRenderer& r);              // what Esc E restores (fonts aside)
 void PclHomeCursor(PclRenderer& r);

@@ -278,28 +278,37 @@ void DeflatePageRows(const PclPage& page, uint8_t firstFilter, std::vector<uint8
   c.b.Put(1, 2);   // fixed codes
   const size_t rowBytes = static_cast<size_t>(page.width + 7) / 8, stride = static_cast<size_t>(page.stride);
   std::vector<uint8_t> line(rowBytes);
+  // A row never drawn on is read as a blank row of our own: the page's
+  // memory there need not even be mapped.
+  const std::vector<uint8_t> blank(rowBytes, 0);
+  const bool marksKnown = page.rowsMarked.size() == static_cast<size_t>(page.height);
+  const uint8_t* above = nullptr;
   for (int y = 0; y < page.height; ++y) {
-    const uint8_t* r = page.bits.data() + static_cast<size_t>(y) * stride;
+    const uint8_t* r = !marksKnown || page.rowsMarked[static_cast<size_t>(y)]
+                           ? page.bits.data() + static_cast<size_t>(y) * stride
+                           : blank.data();
     c.Reduce();
     if (y == 0) {
       c.Byte(firstFilter);
       c.Bytes(r, rowBytes);
+      above = r;
       continue;
     }
     c.Byte(2);   // Up
-    const uint8_t* above = r - stride;
-    if (std::memcmp(r, above, rowBytes) == 0) {
+    const uint8_t* up = above;
+    above = r;
+    if (r == up || std::memcmp(r, up, rowBytes) == 0) {
       c.Zeros(rowBytes);
       continue;
     }
     size_t x = 0;
     for (uint64_t p, q, d; x + 8 <= rowBytes; x += 8) {
       std::memcpy(&p, r + x, 8);
-      std::memcpy(&q, above + x, 8);
+      std::memcpy(&q, up + x, 8);
       d = ByteDifference(p, q);
       std::memcpy(line.data() + x, &d, 8);
     }
-    for (; x < rowBytes; ++x) line[x] = uint8_t(r[x] - above[x]);
+    for (; x < rowBytes; ++x) line[x] = uint8_t(r[x] - up[x]);
     c.Bytes(line.data(), rowBytes);
   }
   c.EndRun();
@@ -434,9 +443,7 @@ bool CheckPngTarget(const std::string& target, std::string& error) {
 
 // PDF's run-length code: a length byte n, then n + 1 bytes as they are
 // (n < 128) or one byte to repeat 257 - n times (n > 128); 128 ends it.
-void RunLengthCode(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
-  const uint8_t* p = in.data();
-  const size_t n = in.size();
+void RunLengthCode(const uint8_t* p, size_t n, std::vector<uint8_t>& out) {
   size_t i = 0, literal = 0;   // bytes from `literal` to i not yet written
   auto flushLiteral = [&](size_t end) {
     while (literal < end) {
@@ -491,7 +498,7 @@ bool EncodePdfImage(const PclPage& page, std::vector<uint8_t>& stream, std::stri
 #endif
   (void)error;
   stream.reserve(page.bits.size() / 4);
-  RunLengthCode(page.bits, stream);
+  RunLengthCode(page.bits.data(), page.bits.size(), stream);
   return true;
 }
 
@@ -715,7 +722,7 @@ struct PageSession {
   std::vector<bool> pageOnDisk;        // png: its file shows it
   bool pdfCurrent = false;             // pdf: the file shows every page and the open one
   bool haveOpen = false;               // the page in the printer, as last coded:
-  std::vector<uint8_t> openBits;
+  PclBits openBits;
   bool openLandscape = false;
   PdfPage openPage;
   bool openOnDisk = false;             // png: its file shows it

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -126,7 +127,7 @@ TEST_F(PageFilesTest, APdfPageImageIsThePageDotForDotAndAPngFileToo) {
                                    stream.size(), error)) << error;
   for (size_t i = 0; i < images.size(); ++i) {
     const PclPage& page = PclPages(kept)[i];
-    EXPECT_TRUE(images[i] == page.bits) << pages[i].what;
+    EXPECT_TRUE(std::ranges::equal(images[i], page.bits)) << pages[i].what;
     PngImage png = ReadPng(Host("out-0" + std::to_string(i + 1) + ".png"));
     ASSERT_TRUE(png.ok()) << png.error;
     ASSERT_EQ(png.width, page.width);
@@ -159,7 +160,7 @@ TEST_F(PageFilesTest, APdfOfRunLengthCodeAloneIsThePageDotForDot) {
   EXPECT_NE(pdf.find("/Filter /RunLengthDecode"), std::string::npos);
   const std::vector<std::vector<uint8_t>> images = PdfImages(pdf);
   ASSERT_EQ(images.size(), std::size(kPages));
-  for (size_t i = 0; i < images.size(); ++i) EXPECT_TRUE(images[i] == PclPages(kept)[i].bits) << kPages[i].what;
+  for (size_t i = 0; i < images.size(); ++i) EXPECT_TRUE(std::ranges::equal(images[i], PclPages(kept)[i].bits)) << kPages[i].what;
   PclFree(kept);
 }
 
@@ -185,7 +186,7 @@ TEST_F(PageFilesTest, ASessionStartedAfreshShowsOnlyTheLaterPages) {
   PclFeed(alone, reinterpret_cast<const uint8_t*>(third.data()), third.size());
   ASSERT_TRUE(PclFinish(alone, error)) << error;
   ASSERT_EQ(PclPages(alone).size(), 1u);
-  EXPECT_TRUE(images[0] == PclPages(alone)[0].bits);
+  EXPECT_TRUE(std::ranges::equal(images[0], PclPages(alone)[0].bits));
   PclFree(alone);
   EXPECT_TRUE(PageSessionClose(s, error)) << error;
   EXPECT_EQ(PdfImages(ReadHost("jobs.pdf")).size(), 1u);   // nothing new at the end

@@ -122,6 +122,46 @@ TEST(PclRender, RasterRowsAreOnTheOpenPageAndUnderALaterWhiteFill) {
   PclFree(r);
 }
 
+// A page is made in the memory an earlier page had, kept or handed to a
+// writer, of either orientation: none of the earlier page's dots show.
+TEST(PclRender, APageInTheRoomOfAnEarlierPageHasOnlyItsOwnDots) {
+  auto inked = [](const PclPage& page) {
+    int64_t n = 0;
+    for (uint8_t b : page.bits) n += __builtin_popcount(b);
+    return n;
+  };
+  const std::string black = Esc("*p0X") + Esc("*p0Y") + Esc("*c4000A") + Esc("*c4000B") + Esc("*c0P");
+  const std::string small = Esc("*p100X") + Esc("*p200Y") + Esc("*c30A") + Esc("*c20B") + Esc("*c0P");
+  for (const char* first : {"&l1O", "&l0O"}) {
+    for (const char* second : {"&l1O", "&l0O"}) {
+      const std::string job = Esc("E") + Esc(first) + black + "\f" + Esc("E") + Esc(second) + small + "\f";
+      std::vector<int64_t> written;
+      PclPageWriter writer;
+      writer.context = &written;
+      writer.page = [](void* context, const PclPage& page, int, std::string&) {
+        int64_t n = 0;
+        for (uint8_t b : page.bits) n += __builtin_popcount(b);
+        static_cast<std::vector<int64_t>*>(context)->push_back(n);
+        return true;
+      };
+      PclRenderer* r = PclOpen(writer);
+      PclFeed(r, reinterpret_cast<const uint8_t*>(job.data()), job.size());
+      std::string error;
+      EXPECT_TRUE(PclFinish(r, error)) << error;
+      PclFree(r);
+      ASSERT_EQ(written.size(), 2u);
+      EXPECT_GT(written[0], 1000000) << first;
+      EXPECT_EQ(written[1], 600) << first << " then " << second;
+      // Kept pages, freed, and a new renderer's page in their room.
+      std::vector<PclPage> kept = Render(job);
+      ASSERT_EQ(kept.size(), 2u);
+      std::vector<PclPage> again = Render(Esc("E") + Esc(second) + small + "\f");
+      ASSERT_EQ(again.size(), 1u);
+      EXPECT_EQ(inked(again[0]), 600) << first << " then " << second;
+    }
+  }
+}
+
 // Raster rows of every orientation and resolution, started in the page
 // and at its edges, land on exactly the dots that rectangles of the
 // raster's dot size drawn one by one cover.
