@@ -7,6 +7,7 @@
 // border colour. Each run is found by scanning the row for the border
 // colour a word at a time, painted whole, and remembered as one entry whose
 // neighbouring rows are scanned in turn.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -15,18 +16,50 @@
 
 namespace {
 
+// Marks the runs already painted by this fill (the fill colour may equal
+// colours inside the region, so the pixel value cannot tell) by the run's
+// first pixel, with the run's last pixel, so a scan passes a painted run
+// without reading it again. A small table rather than a mark per pixel:
+// a fill touches few runs, and a screen-sized map cost a page fault for
+// every few rows it reached.
+struct RunMark {
+  uint32_t at = 0;      // y * kScreenWidth + x of the run's first pixel
+  uint16_t stamp = 0;   // the fill that painted it; others' marks are empty slots
+  uint16_t last = 0;    // the run's last pixel
+};
+
 struct FillWork {
-  // Marks the runs already painted by this fill (the fill colour may equal
-  // colours inside the region, so the pixel value cannot tell) at the
-  // run's first pixel: this fill's stamp in the high half, so no fill
-  // clears the map, and the run's last pixel in the low half, so a scan
-  // passes a painted run without reading it again.
-  uint32_t done[kScreenWidth * kScreenHeight];
+  std::vector<RunMark> marks = std::vector<RunMark>(1024);   // a power of two, at most half full
+  size_t marked = 0;
   uint16_t stamp = 0;
   std::vector<FillSpan> runs;   // painted, neighbours not yet scanned
 };
 
 FillWork gFill;
+
+size_t MarkSlot(const FillWork& w, uint32_t at) {
+  const size_t mask = w.marks.size() - 1;
+  size_t i = (at * 2654435761u) & mask;
+  while (w.marks[i].stamp == w.stamp && w.marks[i].at != at) i = (i + 1) & mask;
+  return i;
+}
+
+// The last pixel of the run this fill painted from `at`, or -1.
+int PaintedRunLast(const FillWork& w, uint32_t at) {
+  const RunMark& m = w.marks[MarkSlot(w, at)];
+  return m.stamp == w.stamp ? m.last : -1;
+}
+
+void MarkRun(FillWork& w, uint32_t at, int last) {
+  if ((w.marked + 1) * 2 > w.marks.size()) {
+    std::vector<RunMark> old(w.marks.size() * 2);
+    old.swap(w.marks);
+    for (const RunMark& m : old)
+      if (m.stamp == w.stamp) w.marks[MarkSlot(w, m.at)] = m;
+  }
+  w.marks[MarkSlot(w, at)] = RunMark{at, w.stamp, static_cast<uint16_t>(last)};
+  ++w.marked;
+}
 
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 
@@ -67,15 +100,15 @@ void FloodFill(int x, int y, int border, std::vector<FillSpan>* filled) {
   if (RawPixel(x, y) == b) return;
   FillWork& w = gFill;
   if (++w.stamp == 0) {   // once in 65535 fills
-    std::memset(w.done, 0, sizeof w.done);
+    std::fill(w.marks.begin(), w.marks.end(), RunMark{});
     w.stamp = 1;
   }
-  const uint16_t stamp = w.stamp;
+  w.marked = 0;
   w.runs.clear();
   // Paints the run left..right of row ry (a fill colour equal to the
   // border turns it into border, which no later scan enters).
   auto paint = [&](int left, int right, int ry) {
-    w.done[ry * kScreenWidth + left] = static_cast<uint32_t>(stamp) << 16 | static_cast<uint32_t>(right);
+    MarkRun(w, static_cast<uint32_t>(ry * kScreenWidth + left), right);
     std::memset(&RawPixel(left, ry), c, static_cast<size_t>(right - left + 1));
     const FillSpan run{static_cast<int16_t>(left), static_cast<int16_t>(right), static_cast<int16_t>(ry)};
     w.runs.push_back(run);
@@ -95,10 +128,10 @@ void FloodFill(int x, int y, int border, std::vector<FillSpan>* filled) {
       int px = FindOpen(row, s.x1, s.x2 + 1, b);
       if (px <= s.x2 && px == s.x1) px = RunStart(row, px, b);
       while (px <= s.x2) {
-        const uint32_t mark = w.done[ny * kScreenWidth + px];
+        const int last = PaintedRunLast(w, static_cast<uint32_t>(ny * kScreenWidth + px));
         int end;   // the run is px..end-1
-        if (mark >> 16 == stamp) {
-          end = static_cast<int>(mark & 0xFFFF) + 1;
+        if (last >= 0) {
+          end = last + 1;
         } else {
           end = FindBorder(row, px, kScreenWidth, b);
           paint(px, end - 1, ny);
