@@ -645,6 +645,7 @@ bool PclFinish(PclRenderer* r, std::string& error) {
 int PclPageCount(const PclRenderer* r) { return r->pagesDone; }
 const std::vector<PclPage>& PclPages(const PclRenderer* r) { return r->pages; }
 const PclPage* PclOpenPage(const PclRenderer* r) { return r->pageMarked ? &r->page : nullptr; }
+uint64_t PclOpenPageChanges(const PclRenderer* r) { return r->pageChanges; }
 bool PclOverdrawn(const PclRenderer* r) { return r->overdrawn; }
 const std::string& PclOutputError(const PclRenderer* r) { return r->outputError; }
 const std::vector<std::string>& PclProblems(const PclRenderer* r) { return r->problems; }

@@ -101,6 +101,9 @@ const std::vector<PclPage>& PclPages(const PclRenderer* r);
 // The page still in the printer as it would come out if it were ejected
 // now; null while nothing is marked on it. Valid until the next PclFeed.
 const PclPage* PclOpenPage(const PclRenderer* r);
+// A count that changes whenever the page in the printer may have changed:
+// a mark, a white fill, a new page. The same count, the same page.
+uint64_t PclOpenPageChanges(const PclRenderer* r);
 // Whether the stream so far asked for more drawing than it paid for.
 bool PclOverdrawn(const PclRenderer* r);
 // The first write failure, empty while there was none.

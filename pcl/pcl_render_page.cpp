@@ -199,6 +199,7 @@ int PclLogicalWidth(const PclRenderer& r) {
 
 void PclStartPage(PclRenderer& r) {
   PclMergeRows(r);
+  ++r.pageChanges;
   PclPage& p = r.page;
   p.landscape = r.orientation % 2 == 1;
   p.width = p.landscape ? kPclPaperLength : kPclPaperWidth;
@@ -280,6 +281,7 @@ void PclMarkDot(PclRenderer& r, int x, int y) {
   p.bits[static_cast<size_t>(py) * p.stride + (px >> 3)] |= 0x80 >> (px & 7);
   p.rowsMarked[static_cast<size_t>(py)] = 1;
   r.pageMarked = true;
+  ++r.pageChanges;
 }
 
 void PclFillRect(PclRenderer& r, int pattern) {
@@ -295,6 +297,7 @@ void PclFillRect(PclRenderer& r, int pattern) {
   if (!PclSpendWork(r, rows * (pattern == 0 || pattern == 1 ? across / 8 + 1 : across))) return;
   int inset = Inset(r);
   if (pattern == 1) PclMergeRows(r);   // white covers what came before it
+  ++r.pageChanges;
   for (int py = top; py <= bottom; ++py) {
     if (pattern == 0 || (pattern == 2 && r.shading >= 100)) {
       SetSpan(p, py, left + inset, right + inset);
@@ -365,6 +368,7 @@ void MarkRect(PclRenderer& r, int px0, int px1, int py0, int py1) {
   if (px0 > px1 || py0 > py1) return;
   MakeBits(p);
   r.pageMarked = true;
+  ++r.pageChanges;
   if (px0 == px1) {   // a column: one bit in each row
     uint8_t* at = p.bits.data() + static_cast<size_t>(py0) * p.stride + (px0 >> 3);
     const uint8_t mask = static_cast<uint8_t>(0x80 >> (px0 & 7));
@@ -417,6 +421,7 @@ void HoldColumn(PclRenderer& r, const uint8_t* row, int px, int py0, int step, i
   if (!any) return;
   MakeBits(r.page);
   r.pageMarked = true;
+  ++r.pageChanges;
   r.heldFirst = r.heldLast < 0 ? k0 : std::min(r.heldFirst, k0);
   r.heldLast = std::max(r.heldLast, k1);
 }

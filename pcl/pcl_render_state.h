@@ -91,6 +91,7 @@ struct PclRenderer {
   // ---- page
   PclPage page;
   bool pageMarked = false;
+  uint64_t pageChanges = 0;          // PclOpenPageChanges
   int orientation = 0;
   int topMarginDots = kPclDefaultTopMargin;
   double leftMargin = 0, rightMargin = 0;   // dots from the logical page's left edge

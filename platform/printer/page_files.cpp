@@ -713,7 +713,10 @@ bool RenderPclFile(const std::string& in, PageFileKind kind, const std::string& 
 // Every page is coded once: a finished page when the interpreter ejects it,
 // the page still in the printer when a write finds it changed (and kept, so
 // that its ejection unchanged costs nothing). A write puts on disk only what
-// the files do not show yet.
+// the files do not show yet. Whether the page in the printer changed is
+// told by the interpreter's count of its changes, not by a copy of the
+// page: when the count moved, the page's new code is compared with the
+// code kept, the same code being the same page.
 struct PageSession {
   PageFileKind kind = PageFileKind::Pdf;
   std::string target;
@@ -722,7 +725,7 @@ struct PageSession {
   std::vector<bool> pageOnDisk;        // png: its file shows it
   bool pdfCurrent = false;             // pdf: the file shows every page and the open one
   bool haveOpen = false;               // the page in the printer, as last coded:
-  PclBits openBits;
+  uint64_t openChanges = 0;            // PclOpenPageChanges then
   bool openLandscape = false;
   PdfPage openPage;
   bool openOnDisk = false;             // png: its file shows it
@@ -731,24 +734,35 @@ struct PageSession {
 
 namespace {
 
+// Whether the page in the printer is the one last coded, by its count of
+// changes alone.
+bool OpenPageUnchanged(const PageSession& s, const PclPage& page) {
+  return s.haveOpen && s.openLandscape == page.landscape && s.openChanges == PclOpenPageChanges(s.pcl);
+}
+
+// Whether a page coded now is the one last coded: drawn over as it was.
+bool SameAsOpenPage(const PageSession& s, const PclPage& page, const PdfPage& coded) {
+  return s.haveOpen && s.openLandscape == page.landscape && s.openPage.image == coded.image;
+}
+
 bool SessionPage(void* context, const PclPage& page, int, std::string& error) {
   PageSession& s = *static_cast<PageSession*>(context);
-  if (s.haveOpen && s.openLandscape == page.landscape && s.openBits == page.bits) {
+  PdfPage coded;
+  const bool unchanged = OpenPageUnchanged(s, page);
+  if (!unchanged && !EncodePage(s.kind, page, coded, error)) {
+    s.codingError = error;
+    return false;
+  }
+  if (unchanged || SameAsOpenPage(s, page, coded)) {
     // Ejected as the files already show it.
     s.pages.push_back(std::move(s.openPage));
     s.pageOnDisk.push_back(s.openOnDisk);
   } else {
-    PdfPage coded;
-    if (!EncodePage(s.kind, page, coded, error)) {
-      s.codingError = error;
-      return false;
-    }
     s.pages.push_back(std::move(coded));
     s.pageOnDisk.push_back(false);
     s.pdfCurrent = false;
   }
   s.haveOpen = false;
-  s.openBits.clear();
   s.openPage = PdfPage();
   s.openOnDisk = false;
   return true;
@@ -757,11 +771,15 @@ bool SessionPage(void* context, const PclPage& page, int, std::string& error) {
 // The page in the printer, coded again when it changed since the last time.
 bool CodeOpenPage(PageSession& s, std::string& error) {
   const PclPage* open = PclOpenPage(s.pcl);
-  if (!open || (s.haveOpen && s.openLandscape == open->landscape && s.openBits == open->bits)) return true;
+  if (!open || OpenPageUnchanged(s, *open)) return true;
   PdfPage coded;
   if (!EncodePage(s.kind, *open, coded, error)) return false;
+  if (SameAsOpenPage(s, *open, coded)) {
+    s.openChanges = PclOpenPageChanges(s.pcl);
+    return true;
+  }
   s.haveOpen = true;
-  s.openBits = open->bits;
+  s.openChanges = PclOpenPageChanges(s.pcl);
   s.openLandscape = open->landscape;
   s.openPage = std::move(coded);
   s.openOnDisk = false;
@@ -825,10 +843,10 @@ PageSession* PageSessionOpen(PageFileKind kind, const std::string& target, std::
 
 void PageSessionFeed(PageSession* s, const uint8_t* bytes, size_t count) { PclFeed(s->pcl, bytes, count); }
 
-bool PageSessionChanged(const PageSession* s) {
+bool PageSessionChanged(PageSession* s) {
   if (!s->codingError.empty()) return true;
-  const PclPage* open = PclOpenPage(s->pcl);
-  if (open && !(s->haveOpen && s->openLandscape == open->landscape && s->openBits == open->bits)) return true;
+  std::string problem;
+  if (!CodeOpenPage(*s, problem)) return true;   // the write reports it
   if (s->kind == PageFileKind::Pdf) return !s->pdfCurrent;
   for (bool onDisk : s->pageOnDisk)
     if (!onDisk) return true;
@@ -842,7 +860,6 @@ void PageSessionStartAfresh(PageSession* s) {
   s->pages.clear();
   s->pageOnDisk.clear();
   s->haveOpen = false;
-  s->openBits.clear();
   s->openPage = PdfPage();
   s->openOnDisk = false;
 }

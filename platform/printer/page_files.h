@@ -59,8 +59,9 @@ bool RenderPclFile(const std::string& in, PageFileKind kind, const std::string& 
 struct PageSession;
 PageSession* PageSessionOpen(PageFileKind kind, const std::string& target, std::string& error);
 void PageSessionFeed(PageSession* session, const uint8_t* bytes, size_t count);
-// Whether the files do not yet show every page, the open one included.
-bool PageSessionChanged(const PageSession* session);
+// Whether the files do not yet show every page, the open one included
+// (which is coded now when it changed).
+bool PageSessionChanged(PageSession* session);
 // The files as the session stands; false with `error` ("cannot write NAME:
 // reason", or a stream that asked for more drawing than it paid for).
 bool PageSessionWrite(PageSession* session, std::string& error);

@@ -442,8 +442,9 @@ TEST_F(PrinterPort, CommandsThatPrintNothingMoreLeaveThePagesAsTheyAre) {
 
 // A job end writes the output only when a page was added or changed since
 // the last write: a job that marks nothing, or ejects the page in the
-// printer as it was shown, leaves the files as they are (a file taken away
-// stays away); more marks on the page in the printer write it again.
+// printer as it was shown, or draws on it only what it shows already,
+// leaves the files as they are (a file taken away stays away); more marks
+// on the page in the printer write it again.
 TEST_F(PrinterPort, PagesAreWrittenAgainOnlyWhenOneWasAddedOrChanged) {
   const std::string moreMarks = "\x1b*p900X\x1b*p900Y\x1b*c100A\x1b*c100B\x1b*c0P";
   for (const std::string& setting : {"pdf:" + Host("out.pdf"), "png:" + Host("out-%02d.png")}) {
@@ -461,6 +462,8 @@ TEST_F(PrinterPort, PagesAreWrittenAgainOnlyWhenOneWasAddedOrChanged) {
         {"nothing sent", "", false},
         {"a cursor move", "\x1b*p10X", false},
         {"more marks on the page in the printer", moreMarks, true},
+        {"the same marks drawn again", moreMarks, false},
+        {"white where the page is blank", "\x1b*p1500X\x1b*p100Y\x1b*c10A\x1b*c10B\x1b*c1P", false},
         {"the same page ejected", "\x1b" "E", false},
         {"a reset with nothing on the page", "\x1b" "E\x1b&l1O", false},
     };
