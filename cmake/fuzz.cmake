@@ -25,10 +25,13 @@ if(KIRV_FUZZ)
   # Optimised whatever the build type (none by default): without it every
   # target runs a few times slower, and a ten-minute run reaches fewer inputs.
   # fuzz/uncounted.txt names the functions that paint or code dots: they
-  # count no coverage either (below).
+  # count no coverage either (below). Its checksum is part of the flags, so
+  # a change of the list compiles the libraries again.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/uncounted.txt)
+  file(MD5 ${CMAKE_SOURCE_DIR}/fuzz/uncounted.txt uncounted_list)
   set(fuzz_flags -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
                  -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/uncounted.txt
-                 -fno-omit-frame-pointer -O2 -g)
+                 -DKIRV_UNCOUNTED_LIST=${uncounted_list} -fno-omit-frame-pointer -O2 -g)
   # The pixels' library carries the sanitizers but no coverage: which pixel a
   # line or a fill paints tells the fuzzer nothing, and counting every
   # compare of a fill's loop took most of a drawing target's time.
