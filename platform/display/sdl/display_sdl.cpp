@@ -24,7 +24,9 @@
 //             the window: keys come from their physical codes. The window's
 //             surface is made and its memory taken on a thread of its own
 //             while the program goes on drawing its first screen; until it
-//             is there the program's polls leave SDL alone.
+//             is there the program's polls leave SDL alone, and a poll that
+//             waits wakes when it is. The host pointer is hidden right
+//             after the first frame: nothing was there to see before.
 //   Tracing - KIRV_FIRST_FRAME_LOG=FILE (first frame, start-up complete) and
 //             KIRV_TRACE_FRAMES=1 (every present on stderr, with its
 //             wall-clock ms), for bench/.
@@ -36,9 +38,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,6 +82,9 @@ struct SdlState {
   SDL_Window* window = nullptr;
   std::thread surfaceMaker;      // the window's first surface, while the program starts
   std::atomic<bool> surfaceMade{false};
+  std::mutex surfaceLock;        // with surfaceDone: an idle poll wakes when the surface is there
+  std::condition_variable surfaceDone;
+  bool hideHostPointerOwed = false;  // hidden after the first frame, which waits for nothing then
   bool placedOwed = false;       // the program placed its pointer while SDL was busy
   int placedX = 0, placedY = 0;
   int scale = 2;
@@ -336,6 +344,10 @@ void Present() {
   sdl.shown = sdl.rgb;
   sdl.needPresent = false;
   NotePresented();
+  if (sdl.hideHostPointerOwed) {
+    sdl.hideHostPointerOwed = false;
+    SDL_ShowCursor(SDL_DISABLE);
+  }
 }
 
 // The ms until a frame may be shown: two in any 2 * kFrameMs, so that the
@@ -468,6 +480,7 @@ void Capture(bool on) {
   sdl.captured = on;
   SDL_SetWindowGrab(sdl.window, on ? SDL_TRUE : SDL_FALSE);
   SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);   // released: the host pointer is seen
+  sdl.hideHostPointerOwed = false;
   sdl.motionX = sdl.motionY = 0;
   if (on) {
     SDL_GetMouseState(&sdl.baseX, &sdl.baseY);
@@ -583,7 +596,13 @@ int PumpEvents() {
 // Waits up to `ms` for the window system; input ends the wait at once.
 void WaitForHost(int ms) {
   if (!WindowReady()) {
-    SDL_Delay(static_cast<Uint32>(ms));
+    if (sdl.surfaceMaker.joinable()) {   // the surface ends the wait, so the first frame follows at once
+      std::unique_lock<std::mutex> lock(sdl.surfaceLock);
+      sdl.surfaceDone.wait_for(lock, std::chrono::milliseconds(ms),
+                               [] { return sdl.surfaceMade.load(std::memory_order_acquire); });
+    } else {
+      SDL_Delay(static_cast<Uint32>(ms));
+    }
     return;
   }
   if (sdl.pumpOwed && PumpEvents() > 0) {   // Xlib may hold events the socket no longer shows
@@ -687,7 +706,7 @@ bool OpenDisplay(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(sdl.window, kScreenWidth / 2, kScreenHeight / 2);
-  SDL_ShowCursor(SDL_DISABLE);
+  sdl.hideHostPointerOwed = true;   // SDL's first hidden pointer takes it a millisecond
   SDL_StopTextInput();   // keys come from the key events; no input method needed
   sdl.logicalW = kScreenWidth;
   sdl.logicalH = kScreenHeight;
@@ -707,7 +726,11 @@ bool OpenDisplay(std::string& error) {
   sdl.surfaceMade = false;
   sdl.surfaceMaker = std::thread([] {
     if (SDL_Surface* surface = SDL_GetWindowSurface(sdl.window)) Prefault(surface);
-    sdl.surfaceMade.store(true, std::memory_order_release);
+    {
+      std::lock_guard<std::mutex> lock(sdl.surfaceLock);
+      sdl.surfaceMade.store(true, std::memory_order_release);
+    }
+    sdl.surfaceDone.notify_all();
   });
   return true;
 }
