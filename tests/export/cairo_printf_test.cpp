@@ -88,7 +88,7 @@ TEST(CairoPrintf, IntegersStringsAndTheRestAreWrittenAsCairoWritesThem) {
     ExpectSame("<%0*x>", 4, i);
     ExpectSame("<%0*x>", 2, i);
     ExpectSame("%*d|", -6, i);
-    ExpectSame("%d 0 obj\n<< /Length %d 0 R >>\n", i, i + 1);
+    ExpectSame("%d 0 obj\n<< /Length %d 0 R >>\n", i, i / 2);
   }
   const std::string longText(1500, 'w');
   ExpectSame("/%s %d 0 R\n", "F1", 7);
