@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -27,10 +28,14 @@ const char* const kSymbols[][2] = {
 
 int Dot(int x, int y) { return (x + y) % 3 == 0; }
 
+void RemoveLibrary();
+
+// Made once a process and removed at its end.
 const std::string& Library() {
   static const std::string* dir = [] {
     char tmpl[] = "/tmp/kirv-export-fuzz-XXXXXX";
     if (mkdtemp(tmpl) == nullptr) std::abort();
+    std::atexit(RemoveLibrary);
     std::string d = tmpl;
     std::ofstream(d + "/sym_scr.idx", std::ios::binary) << "MISC BOX\r\nMISC RING\r\n";
     for (const auto& s : kSymbols) {
@@ -43,6 +48,11 @@ const std::string& Library() {
     return new std::string(d);
   }();
   return *dir;
+}
+
+void RemoveLibrary() {
+  std::error_code ignored;
+  std::filesystem::remove_all(Library(), ignored);
 }
 
 bool StartsWith(const std::vector<uint8_t>& bytes, const char* prefix) {
