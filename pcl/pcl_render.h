@@ -66,7 +66,8 @@ struct PclPage {
   bool landscape = false;
   PclBits bits;
   // One flag a row: 0 when no dot was ever set in it, so that its bytes
-  // are all 0 and need not be read. Empty: any row may have dots.
+  // are all 0 and need not be read (a row flagged 1 may be blank too).
+  // Empty: any row may have dots.
   std::vector<uint8_t> rowsMarked;
 };
 bool PclPageDot(const PclPage& page, int x, int y);   // false outside the page

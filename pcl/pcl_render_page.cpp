@@ -83,20 +83,23 @@ inline void MakeBits(PclPage& p) {
   if (p.bits.empty()) MakeBitsNow(p);
 }
 
-void SetSpan(PclPage& p, int y, int x0, int x1) {   // x0..x1 inclusive, clipped already
+// Sets dots x0..x1 of rows y0..y1 (inclusive, clipped already).
+void SetSpans(PclPage& p, int y0, int y1, int x0, int x1) {
+  if (x0 > x1 || y0 > y1) return;
   MakeBits(p);
-  p.rowsMarked[static_cast<size_t>(y)] = 1;
-  uint8_t* row = p.bits.data() + static_cast<size_t>(y) * p.stride;
-  if (x0 > x1) return;
+  std::memset(p.rowsMarked.data() + y0, 1, static_cast<size_t>(y1 - y0 + 1));
   const int b0 = x0 >> 3, b1 = x1 >> 3;
   const uint8_t head = static_cast<uint8_t>(0xFF >> (x0 & 7)), tail = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
-  if (b0 == b1) {
-    row[b0] |= head & tail;
-    return;
+  uint8_t* row = p.bits.data() + static_cast<size_t>(y0) * p.stride;
+  for (int y = y0; y <= y1; ++y, row += p.stride) {
+    if (b0 == b1) {
+      row[b0] |= head & tail;
+      continue;
+    }
+    row[b0] |= head;
+    for (int b = b0 + 1; b < b1; ++b) row[b] = 0xFF;
+    row[b1] |= tail;
   }
-  row[b0] |= head;
-  std::memset(row + b0 + 1, 0xFF, static_cast<size_t>(b1 - b0 - 1));
-  row[b1] |= tail;
 }
 
 void ClearSpan(PclPage& p, int y, int x0, int x1) {
@@ -298,11 +301,13 @@ void PclFillRect(PclRenderer& r, int pattern) {
   int inset = Inset(r);
   if (pattern == 1) PclMergeRows(r);   // white covers what came before it
   ++r.pageChanges;
+  if (pattern == 0 || (pattern == 2 && r.shading >= 100)) {
+    SetSpans(p, top, bottom, left + inset, right + inset);
+    r.pageMarked = true;
+    return;
+  }
   for (int py = top; py <= bottom; ++py) {
-    if (pattern == 0 || (pattern == 2 && r.shading >= 100)) {
-      SetSpan(p, py, left + inset, right + inset);
-      r.pageMarked = true;
-    } else if (pattern == 1) {
+    if (pattern == 1) {
       ClearSpan(p, py, left + inset, right + inset);
     } else if (pattern == 2 || pattern == 3) {
       for (int px = left + inset; px <= right + inset; ++px) {
@@ -376,7 +381,7 @@ void MarkRect(PclRenderer& r, int px0, int px1, int py0, int py1) {
     std::memset(p.rowsMarked.data() + py0, 1, static_cast<size_t>(py1 - py0 + 1));
     return;
   }
-  for (int y = py0; y <= py1; ++y) SetSpan(p, y, px0, px1);
+  SetSpans(p, py0, py1, px0, px1);
 }
 
 // The 8x8 bit matrix of a word transposed: bit 8i + j goes to bit 8j + i.
@@ -442,10 +447,16 @@ void PclMergeRows(PclRenderer& r) {
 #pragma GCC unroll 8
       for (int dot = 0; dot < 8; ++dot) {
         const uint8_t b = static_cast<uint8_t>(t >> (56 - 8 * dot));
-        if (b) {   // dots off the paper were never held
-          bits[(y + r.heldStep * dot) * stride] |= b;
-          p.rowsMarked[static_cast<size_t>(y + r.heldStep * dot)] = 1;
-        }
+        if (b) bits[(y + r.heldStep * dot) * stride] |= b;   // dots off the paper were never held
+      }
+      // The eight rows' flags at once, those on the paper.
+      const ptrdiff_t low = std::max<ptrdiff_t>(r.heldStep > 0 ? y : y - 7, 0);
+      const ptrdiff_t high = std::min<ptrdiff_t>(r.heldStep > 0 ? y + 7 : y, p.height - 1);
+      if (high - low == 7) {
+        const uint64_t ones = 0x0101010101010101ull;
+        std::memcpy(p.rowsMarked.data() + low, &ones, 8);
+      } else if (low <= high) {
+        std::memset(p.rowsMarked.data() + low, 1, static_cast<size_t>(high - low + 1));
       }
     }
   }

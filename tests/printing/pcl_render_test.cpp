@@ -35,6 +35,17 @@ std::vector<PclPage> Render(const std::string& stream, int* pageCount = nullptr)
   return pages;
 }
 
+// Every row with a dot is flagged as marked: the page writers read no other.
+bool MarkedRowsHoldEveryDot(const PclPage& page) {
+  if (page.rowsMarked.size() != static_cast<size_t>(page.height)) return false;
+  for (int y = 0; y < page.height; ++y) {
+    if (page.rowsMarked[static_cast<size_t>(y)]) continue;
+    for (int b = 0; b < page.stride; ++b)
+      if (page.bits[static_cast<size_t>(y) * page.stride + b]) return false;
+  }
+  return true;
+}
+
 // The dot at PCL position (x, y) of a landscape page.
 bool Dot(const PclPage& page, int x, int y) {
   int px, py;
@@ -158,6 +169,7 @@ TEST(PclRender, APageInTheRoomOfAnEarlierPageHasOnlyItsOwnDots) {
       std::vector<PclPage> again = Render(Esc("E") + Esc(second) + small + "\f");
       ASSERT_EQ(again.size(), 1u);
       EXPECT_EQ(inked(again[0]), 600) << first << " then " << second;
+      EXPECT_TRUE(MarkedRowsHoldEveryDot(kept[0]) && MarkedRowsHoldEveryDot(again[0]));
     }
   }
 }
@@ -229,6 +241,8 @@ TEST(PclRender, RasterRowsCoverTheDotsOfTheirRectangles) {
         ASSERT_EQ(got.size(), 1u);
         ASSERT_EQ(want.size(), 1u);
         EXPECT_TRUE(got[0].bits == want[0].bits)
+            << "orientation " << orientation << ", " << resolution << " dpi, from " << start.x << "," << start.y;
+        EXPECT_TRUE(MarkedRowsHoldEveryDot(got[0]) && MarkedRowsHoldEveryDot(want[0]))
             << "orientation " << orientation << ", " << resolution << " dpi, from " << start.x << "," << start.y;
         ++cases;
       }
