@@ -4,6 +4,7 @@
 // comes out. The portrait command that the editor sends when it quits is
 // not part of a job. With --printed the bytes go through our PCL
 // interpreter and the page through the pdf:/png: printers' page writer.
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -40,19 +41,27 @@ bool SendDrawingJob(std::string& problem, int& line) {
 // The page as the pdf: or png: printer writes it (a PNG: the first page).
 int RenderPrinted(std::vector<uint8_t> pcl, ExportFormat format, std::vector<uint8_t>& output,
                   std::string& message) {
-  // An empty drawing sends nothing; its sheet is a blank landscape page.
-  if (pcl.empty()) pcl = {27, 'E', 27, '&', 'l', '1', 'O', 12};
+  // An empty drawing sends nothing, and a job that marks nothing ejects no
+  // page (a reset ejects only a marked one): either sheet is a blank
+  // landscape page.
+  const std::vector<uint8_t> blank = {27, 'E', 27, '&', 'l', '1', 'O', 12};
+  if (pcl.empty()) pcl = blank;
   const bool pdf = format == ExportFormat::Pdf;
   const std::string base = HostTemporaryName(HostTemporaryDirectory() + "/krvexport-page");
   const std::string first = pdf ? base : base + "-1";
   std::string error;
-  bool ok = RenderPclToPageFiles(pdf ? PageFileKind::Pdf : PageFileKind::Png, pdf ? base : base + "-%d",
-                                 pcl.data(), pcl.size(), error);
   int read = 0;
-  if (ok) read = ReadHostFile(first, kLargestCapture, output);
-  RemoveHostFile(first);
-  // A drawing's job is one page; a PNG takes the first and no other stays behind.
-  for (int n = 2; !pdf && n <= 9; ++n) RemoveHostFile(base + "-" + std::to_string(n));
+  bool ok = false;
+  const std::vector<uint8_t>* jobs[] = {&pcl, &blank};
+  for (const std::vector<uint8_t>* job : jobs) {
+    ok = RenderPclToPageFiles(pdf ? PageFileKind::Pdf : PageFileKind::Png, pdf ? base : base + "-%d",
+                              job->data(), job->size(), error);
+    if (ok) read = ReadHostFile(first, kLargestCapture, output);
+    RemoveHostFile(first);
+    // A drawing's job is one page; a PNG takes the first and no other stays behind.
+    for (int n = 2; !pdf && n <= 9; ++n) RemoveHostFile(base + "-" + std::to_string(n));
+    if (!ok || read != ENOENT || job == &blank) break;
+  }
   if (!ok || read != 0) {
     message = "cannot make the printed page: " + (ok ? std::string(std::strerror(read)) : error);
     return kExportCannotWrite;

@@ -354,6 +354,21 @@ TEST(Export, PrintedPngIsThePageOfTheEditorsPngPrinter) {
   EXPECT_TRUE(SameImage(want, page, &why)) << why;
 }
 
+// A print job of only erased records marks nothing, so the printer ejects
+// no page: the printed sheet is blank, as an empty drawing's is.
+TEST(Export, APrintedDrawingThatMarksNothingIsABlankPage) {
+  RunResult ws = Workspace({{"ERASED.krv", Lines({"  ERASED", "  ERASED"})}, {"EMPTY.krv", ""}});
+  for (const char* output : {"erased.png", "erased.pdf", "empty.png"}) {
+    RunResult run = Export(ws, {"--printed", output[1] == 'r' ? "ERASED.krv" : "EMPTY.krv", output});
+    EXPECT_EQ(run.exitCode, 0) << output << ": " << run.err;
+  }
+  PngImage erased = ReadPng(ws.Path("erased.png")), empty = ReadPng(ws.Path("empty.png"));
+  ASSERT_TRUE(erased.ok()) << erased.error;
+  ASSERT_TRUE(empty.ok()) << empty.error;
+  std::string why;
+  EXPECT_TRUE(SameImage(empty, erased, &why)) << why;
+}
+
 std::vector<std::string> Entries(const std::string& dir) {
   std::vector<std::string> names;
   std::error_code ec;
