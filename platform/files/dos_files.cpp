@@ -81,6 +81,43 @@ constexpr int64_t kSettledFineNs = 50'000'000, kSettledCoarseNs = 3'000'000'000;
 static KeptListing keptListings[kKeptListings];
 static int nextKeptListing = 0;
 
+// The DOS names of a directory's latest named listing, by the host names
+// it was read as. A directory changed a moment ago must be read again at
+// every look, but its DOS names depend on its host names alone: while a
+// new read gives the same names (and kinds) in the same order, the sorted,
+// named entries of the last one serve again.
+struct NamedRead {
+  std::string hostDir;
+  std::vector<HostDirEntry> read;    // as the host listed them
+  std::vector<HostDirEntry> named;   // their order and DOS names
+};
+constexpr int kNamedReads = 4;
+static NamedRead namedReads[kNamedReads];
+static int nextNamedRead = 0;
+
+static bool SameRead(const std::vector<HostDirEntry>& a, const std::vector<HostDirEntry>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].type != b[i].type || a[i].hostName != b[i].hostName) return false;
+  return true;
+}
+
+// Names `fresh`, just read from hostDir, in place.
+static void NameRead(const std::string& hostDir, std::vector<HostDirEntry>& fresh) {
+  for (NamedRead& n : namedReads) {
+    if (n.hostDir == hostDir && SameRead(n.read, fresh)) {
+      fresh = n.named;
+      return;
+    }
+  }
+  NamedRead& n = namedReads[nextNamedRead];
+  nextNamedRead = (nextNamedRead + 1) % kNamedReads;
+  n.hostDir = hostDir;
+  n.read = fresh;
+  NameHostEntries(fresh);
+  n.named = fresh;
+}
+
 static bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 static KeptListing* KeptListingOf(const std::string& hostDir, const struct stat& st) {
@@ -107,7 +144,7 @@ static const std::vector<HostDirEntry>* ListedDirectory(const std::string& hostD
     st = *known;
   } else if (stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     if (!ReadHostDirectory(hostDir, fresh)) return nullptr;
-    if (named) NameHostEntries(fresh);
+    if (named) NameRead(hostDir, fresh);
     return &fresh;
   }
   if (KeptListing* k = KeptListingOf(hostDir, st)) {
@@ -118,7 +155,7 @@ static const std::vector<HostDirEntry>* ListedDirectory(const std::string& hostD
     return &k->entries;
   }
   if (!ReadHostDirectory(hostDir, fresh)) return nullptr;
-  if (named) NameHostEntries(fresh);
+  if (named) NameRead(hostDir, fresh);
   auto ns = [](const timespec& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
   const bool fine = st.st_mtim.tv_nsec != 0 || st.st_ctim.tv_nsec != 0;
   const int64_t settled = ns(now) - (fine ? kSettledFineNs : kSettledCoarseNs);
@@ -138,10 +175,13 @@ static const std::vector<HostDirEntry>* ListedDirectory(const std::string& hostD
 // The entry of hostDir that a DOS path part names: the exact host name,
 // else the DOS name, else the host name without regard to case. False when
 // none does. Without needDosName an exact host name needs no listing.
+// `absent` says the caller found no entry spelt as part; `dirStat` is
+// hostDir's stat when the caller has it.
 static bool FindHostEntry(const std::string& hostDir, const std::string& part, bool needDosName,
-                          std::string& hostName, std::string& dosName) {
+                          std::string& hostName, std::string& dosName, bool absent = false,
+                          const struct stat* dirStat = nullptr) {
   struct stat st;
-  bool exact = lstat(JoinHost(hostDir, part).c_str(), &st) == 0;
+  bool exact = !absent && lstat(JoinHost(hostDir, part).c_str(), &st) == 0;
   if (exact && !needDosName) {
     hostName = part;
     return true;
@@ -158,7 +198,7 @@ static bool FindHostEntry(const std::string& hostDir, const std::string& part, b
   // form: the entry it names, and its DOS name when it is the first valid
   // spelling of its name, come from the host names alone.
   if (upper.find('~') == std::string::npos) {
-    const std::vector<HostDirEntry>* listed = ListedDirectory(hostDir, false);
+    const std::vector<HostDirEntry>* listed = ListedDirectory(hostDir, false, dirStat);
     if (!listed) {
       if (!exact) return false;
       hostName = part;
@@ -176,7 +216,7 @@ static bool FindHostEntry(const std::string& hostDir, const std::string& part, b
     }
     // Its DOS name is a short form: that needs the whole listing's names.
   }
-  const std::vector<HostDirEntry>* listed = ListedDirectory(hostDir);
+  const std::vector<HostDirEntry>* listed = ListedDirectory(hostDir, true, dirStat);
   if (!listed) {
     if (!exact) return false;
     hostName = part;
@@ -242,9 +282,22 @@ static std::string ResolveParts(int drive, const std::vector<std::string>& parts
     // When the whole path exists as spelt, every part is its exact host
     // name, as the lookup part by part would find: one lstat instead of one
     // a part (a print job reads a hundred files this way).
-    for (const std::string& part : parts) host = JoinHost(host, part);
+    if (parts.empty()) return host;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) host = JoinHost(host, parts[i]);
+    const std::string parent = host;
+    const std::string& last = parts.back();
+    host = JoinHost(parent, last);
     struct stat st;
-    if (parts.empty() || lstat(host.c_str(), &st) == 0) return host;
+    if (lstat(host.c_str(), &st) == 0) return host;
+    // Most often only the last part is not spelt as the host spells it (or
+    // is new): its directory, there as spelt, is its own host path, and the
+    // lookup of the last part starts knowing it is no exact name.
+    if (parts.size() == 1 || lstat(parent.c_str(), &st) == 0) {
+      const bool isDirectory = parts.size() > 1 && S_ISDIR(st.st_mode);
+      std::string hostName = last, dosName;
+      if (!FindHostEntry(parent, last, false, hostName, dosName, true, isDirectory ? &st : nullptr)) hostName = last;
+      return JoinHost(parent, hostName);
+    }
     host = dos.driveRoot[drive];
   }
   bool existing = true;

@@ -246,6 +246,46 @@ TEST_F(DosFiles, EveryChangeToASettledDirectoryShowsAtTheNextSearch) {
   }
 }
 
+// A directory changed a moment ago is read again at every look: a change
+// that keeps the number of entries, or that moves another entry's DOS
+// name, shows at once, and every name listed reaches its own entry.
+TEST_F(DosFiles, EveryChangeToAFreshDirectoryShowsAtOnce) {
+  MakeFile("amp.krv", "a");
+  MakeFile("Long name.krv", "l");
+  MakeFile("X", "x");
+  const struct {
+    const char* change;
+    void (*make)(const std::string& root);
+    V names;
+  } kSteps[] = {
+      {"a long name renamed", [](const std::string& r) { ASSERT_EQ(rename((r + "/Long name.krv").c_str(), (r + "/Long game.krv").c_str()), 0); },
+       {"AMP.KRV", "LONG~EEC.KRV", "X"}},
+      {"a spelling takes the upper-case form", [](const std::string& r) { std::ofstream(r + "/AMP.KRV") << "A"; },
+       {"AMP.KRV", "AMP~10A.KRV", "LONG~EEC.KRV", "X"}},
+      {"a file becomes a directory", [](const std::string& r) {
+         ASSERT_EQ(unlink((r + "/X").c_str()), 0);
+         ASSERT_EQ(mkdir((r + "/X").c_str(), 0777), 0);
+       }, {"AMP.KRV", "AMP~10A.KRV", "LONG~EEC.KRV", "X"}},
+  };
+  for (const auto& step : kSteps) {
+    Names("*.*", kAttrDirectory);
+    DosToHostPath("LONG~FF1.KRV");
+    step.make(root);
+    V names = Names("*.*", kAttrDirectory);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, step.names) << step.change;
+    std::vector<DosDirEntry> entries;
+    ASSERT_TRUE(DosFindAll("*.*", kAttrDirectory, entries));
+    V reached;
+    for (const DosDirEntry& e : entries) reached.push_back(DosToHostPath(e.name));
+    std::sort(reached.begin(), reached.end());
+    EXPECT_EQ(std::unique(reached.begin(), reached.end()), reached.end()) << step.change;
+    const bool directory = std::string(step.change).find("directory") != std::string::npos;
+    for (const DosDirEntry& e : entries)
+      if (e.name == "X") EXPECT_EQ(e.attributes, directory ? kAttrDirectory : kAttrArchive) << step.change;
+  }
+}
+
 // The searches that look at less stand for a full search and agree with it
 // whatever the directory holds: spellings that clash, short forms, hidden
 // entries, links to a directory, to a file and to nothing, a pipe.
