@@ -25,16 +25,17 @@ OutlinePrimitive DecodeOutlineLine(std::string_view line) {
   return p;
 }
 
+// Only arcs and circles can be wrong, and only in the fields read here:
+// a library of lines and fills is checked without reading their numbers.
 const char* OutlineLineProblem(std::string_view line) {
-  const OutlinePrimitive p = DecodeOutlineLine(line);
-  switch (p.letter) {
-    case 'A':
-      if (p.n[4] < 0) return "negative arc radius";
-      if (p.n[2] < 0 || p.n[2] > 360 || p.n[3] < 0 || p.n[3] > 360) return "arc angle outside 0..360";
-      return nullptr;
-    case 'C':
-      return p.n[2] < 0 ? "negative circle radius" : nullptr;
-    default:
-      return nullptr;
+  const std::string_view t = line.substr(0, sizeof(OutlineLine::chars));   // as DecodeOutlineLine reads it
+  const char letter = t.empty() ? '\0' : t[0];
+  if (letter == 'A') {
+    if (ReadNumberFieldOf(t, 14, 2) < 0) return "negative arc radius";
+    const int16_t a = ReadNumberFieldOf(t, 8, 3), b = ReadNumberFieldOf(t, 11, 3);
+    if (a < 0 || a > 360 || b < 0 || b > 360) return "arc angle outside 0..360";
+    return nullptr;
   }
+  if (letter == 'C') return ReadNumberFieldOf(t, 8, 3) < 0 ? "negative circle radius" : nullptr;
+  return nullptr;
 }

@@ -2,6 +2,8 @@
 // the four primitives.
 #include "editor/render/outline.h"
 
+#include <cstring>
+
 #include "editor/model/records.h"
 #include "editor/model/symbol_file.h"
 #include "editor/model/symbol_library.h"
@@ -85,13 +87,22 @@ struct OutlineCache {
 };
 static OutlineCache outlineCache;
 
+// A slot's line as it was copied holds the same bytes, unused ones
+// included: comparing those whole is the quick answer, the text the sure one.
+static bool SameBytes(const OutlineLine& a, const OutlineLine& b) {
+  static_assert(sizeof(OutlineLine) == 16);
+  uint64_t x[2], y[2];
+  std::memcpy(x, &a, sizeof x);
+  std::memcpy(y, &b, sizeof y);
+  return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+}
+
 static DecodedSlot& Slot(int slot) {
   const OutlineLine& line = outlineTable->lines[slot];
   DecodedSlot& d = outlineCache.slots[slot];
-  if (!(d.valid || d.headerRead) || !(d.text == line)) {
-    d.text = line;
-    d.valid = d.headerRead = false;
-  }
+  if (SameBytes(d.text, line)) return d;
+  if (!(d.valid || d.headerRead) || !(d.text == line)) d.valid = d.headerRead = false;
+  d.text = line;
   return d;
 }
 

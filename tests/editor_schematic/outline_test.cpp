@@ -147,6 +147,24 @@ TEST_F(OutlineTest, DrawingNeverReadsPastTheSymbol) {
   EXPECT_EQ(CountNonZero(), 1);
 }
 
+// A table line rewritten in its slot, longer, shorter over the old bytes
+// or back as it was, draws as it reads now.
+TEST_F(OutlineTest, ALineRewrittenInItsSlotDrawsAsItReadsNow) {
+  LoadLibrary({{"ONE", {"05 05", "L  0  0  4  0"}}});
+  const int slot = SymbolFirstLine(1) + 1;
+  const char* kTexts[] = {"L  0  0  0  4", "L  0  0", "L  0  0  0  4", "C  0  0  3", "L  0  0  4  0"};
+  for (const char* text : kTexts) {
+    DrawSymbol(100, 100, 1, 'R', 0);
+    outlineTable->lines[slot].Assign(text);   // over the old bytes, as a table is read
+    ResetGraphicsState();
+    DrawSymbol(100, 100, 1, 'R', 0);
+    const std::vector<uint8_t> drawn = Screen();
+    ResetGraphicsState();
+    DrawOutlineLine(text, int(std::string_view(text).size()), OutlineDrawing{105, 105, 1, 'R'});
+    EXPECT_TRUE(Screen() == drawn) << text;
+  }
+}
+
 TEST(OutlineProblems, RadiiAndAngles) {
   EXPECT_EQ(OutlineLineProblem("A  0  0  0 9010"), nullptr);
   EXPECT_EQ(OutlineLineProblem("A  0  0  0 360 5"), nullptr);
@@ -156,6 +174,10 @@ TEST(OutlineProblems, RadiiAndAngles) {
   EXPECT_NE(OutlineLineProblem("C  0  0 -4"), nullptr);
   EXPECT_EQ(OutlineLineProblem("L -5 -5  5  5"), nullptr);
   EXPECT_EQ(OutlineLineProblem("F -1 -1"), nullptr);
+  EXPECT_EQ(OutlineLineProblem("L  0  0-90-99-9"), nullptr);   // only arcs and circles have limits
+  EXPECT_NE(OutlineLineProblem("A  0  0  0 90-1 and more"), nullptr);
+  EXPECT_EQ(OutlineLineProblem("C  0  0  3-1"), nullptr);
+  EXPECT_EQ(OutlineLineProblem(""), nullptr);
 }
 
 }  // namespace
