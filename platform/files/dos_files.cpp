@@ -273,10 +273,12 @@ static bool ParseDosPath(const std::string& path, int& drive, std::vector<std::s
 }
 
 // Host path of the parts below a drive root; dosParts gets the DOS names of
-// the parts that exist (and the spelling of those that do not).
+// the parts that exist (and the spelling of those that do not). `directory`
+// gets the path's stat when it is a directory there as spelt (else a mode of 0).
 static std::string ResolveParts(int drive, const std::vector<std::string>& parts,
                                 std::vector<std::string>* dosParts,
-                                std::vector<std::string>* hostParts = nullptr) {
+                                std::vector<std::string>* hostParts = nullptr, struct stat* directory = nullptr) {
+  if (directory) directory->st_mode = 0;
   std::string host = dos.driveRoot[drive];
   if (!dosParts && !hostParts) {
     // When the whole path exists as spelt, every part is its exact host
@@ -288,7 +290,10 @@ static std::string ResolveParts(int drive, const std::vector<std::string>& parts
     const std::string& last = parts.back();
     host = JoinHost(parent, last);
     struct stat st;
-    if (lstat(host.c_str(), &st) == 0) return host;
+    if (lstat(host.c_str(), &st) == 0) {
+      if (directory && S_ISDIR(st.st_mode)) *directory = st;
+      return host;
+    }
     // Most often only the last part is not spelt as the host spells it (or
     // is new): its directory, there as spelt, is its own host path, and the
     // lookup of the last part starts knowing it is no exact name.
@@ -488,8 +493,9 @@ static bool FindSearchedDirectory(const std::string& pattern, SearchedDirectory&
   int drive;
   std::vector<std::string> parts;
   if (!ParseDosPath(directory, drive, parts) || dos.driveRoot[drive].empty()) return false;
-  d.hostDir = ResolveParts(drive, parts, nullptr);
+  d.hostDir = ResolveParts(drive, parts, nullptr, nullptr, &d.st);
   d.root = parts.empty();
+  if (S_ISDIR(d.st.st_mode)) return true;   // not a link: its own stat
   return stat(d.hostDir.c_str(), &d.st) == 0 && S_ISDIR(d.st.st_mode);
 }
 
