@@ -281,8 +281,11 @@ TEST_F(DosFiles, EveryChangeToAFreshDirectoryShowsAtOnce) {
     std::sort(reached.begin(), reached.end());
     EXPECT_EQ(std::unique(reached.begin(), reached.end()), reached.end()) << step.change;
     const bool directory = std::string(step.change).find("directory") != std::string::npos;
-    for (const DosDirEntry& e : entries)
-      if (e.name == "X") EXPECT_EQ(e.attributes, directory ? kAttrDirectory : kAttrArchive) << step.change;
+    for (const DosDirEntry& e : entries) {
+      if (e.name == "X") {
+        EXPECT_EQ(e.attributes, directory ? kAttrDirectory : kAttrArchive) << step.change;
+      }
+    }
   }
 }
 
