@@ -499,6 +499,14 @@ static bool FindSearchedDirectory(const std::string& pattern, SearchedDirectory&
   return stat(d.hostDir.c_str(), &d.st) == 0 && S_ISDIR(d.st.st_mode);
 }
 
+// The "." or ".." entry of a searched directory other than a root.
+static DosDirEntry DotEntry(const SearchedDirectory& d, const char* dot) {
+  DosDirEntry e = MakeEntry(dot, "", JoinHost(d.hostDir, dot));
+  e.attributes = kAttrDirectory;
+  e.size = 0;
+  return e;
+}
+
 bool DosFindAll(const std::string& pattern, uint8_t attributeMask, std::vector<DosDirEntry>& out) {
   out.clear();
   SearchedDirectory d;
@@ -506,16 +514,9 @@ bool DosFindAll(const std::string& pattern, uint8_t attributeMask, std::vector<D
   const std::vector<HostDirEntry>* listed = ListedDirectory(d.hostDir, true, &d.st);
   if (!listed) return false;
   const std::vector<HostDirEntry>& entries = *listed;
-  if (!d.root) {
-    const char* dots[] = {".", ".."};
-    for (const char* dot : dots) {
-      if (!DosWildcardMatch(d.name, dot)) continue;
-      DosDirEntry e = MakeEntry(dot, "", JoinHost(d.hostDir, dot));
-      e.attributes = kAttrDirectory;
-      e.size = 0;
-      if (AttributesFit(e.attributes, attributeMask)) out.push_back(e);
-    }
-  }
+  if (!d.root)
+    for (const char* dot : {".", ".."})
+      if (DosWildcardMatch(d.name, dot) && AttributesFit(kAttrDirectory, attributeMask)) out.push_back(DotEntry(d, dot));
   for (const HostDirEntry& h : entries) {
     if (!DosWildcardMatch(d.name, h.dosName)) continue;
     DosDirEntry e = MakeEntry(h.dosName, h.hostName, JoinHost(d.hostDir, h.hostName));
@@ -534,16 +535,9 @@ bool DosFindDirectories(const std::string& pattern, std::vector<DosDirEntry>& ou
   if (!FindSearchedDirectory(pattern, d)) return false;
   const std::vector<HostDirEntry>* listed = ListedDirectory(d.hostDir, false, &d.st);
   if (!listed) return false;
-  if (!d.root) {
-    const char* dots[] = {".", ".."};
-    for (const char* dot : dots) {
-      if (!DosWildcardMatch(d.name, dot)) continue;
-      DosDirEntry e = MakeEntry(dot, "", JoinHost(d.hostDir, dot));
-      e.attributes = kAttrDirectory;
-      e.size = 0;
-      out.push_back(e);
-    }
-  }
+  if (!d.root)
+    for (const char* dot : {".", ".."})
+      if (DosWildcardMatch(d.name, dot)) out.push_back(DotEntry(d, dot));
   // The DOS names, which matching and the found entries need, are made only
   // when an entry may be a directory: a directory of files needs none.
   bool mayHoldOne = false;
@@ -577,15 +571,8 @@ bool DosFindDirectoriesAndFiles(const std::string& directory, const std::string&
   if (!FindSearchedDirectory(directory + "\\" + pattern, d)) return false;
   const std::vector<HostDirEntry>* listed = ListedDirectory(d.hostDir, true, &d.st);
   if (!listed) return false;
-  if (!d.root) {
-    // Directories, so never among the files.
-    for (const char* dot : {".", ".."}) {
-      DosDirEntry e = MakeEntry(dot, "", JoinHost(d.hostDir, dot));
-      e.attributes = kAttrDirectory;
-      e.size = 0;
-      directories.push_back(e);
-    }
-  }
+  if (!d.root)   // directories, so never among the files
+    for (const char* dot : {".", ".."}) directories.push_back(DotEntry(d, dot));
   for (const HostDirEntry& h : *listed) {
     const bool mayBeDirectory = h.hostName[0] != '.' && !IsPlainFileType(h.type);   // "*.*" names them all
     const bool named = DosWildcardMatch(d.name, h.dosName);
