@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include "pcl/pcl_render_state.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 
@@ -384,16 +385,6 @@ void MarkRect(PclRenderer& r, int px0, int px1, int py0, int py1) {
   SetSpans(p, py0, py1, px0, px1);
 }
 
-// The 8x8 bit matrix of a word transposed: bit 8i + j goes to bit 8j + i.
-uint64_t Transposed(uint64_t x) {
-  uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
-  x ^= t ^ (t << 7);
-  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
-  x ^= t ^ (t << 14);
-  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
-  return x ^ t ^ (t << 28);
-}
-
 // Holds the dots first..end-1 of a full-resolution row that runs along
 // paper column px from paper row py0 (step +1 down, -1 up). The rows of one
 // byte column lie side by side in the paper's bytes, so eight of them
@@ -442,7 +433,7 @@ void PclMergeRows(PclRenderer& r) {
       const uint64_t held = r.heldRows[k];
       if (!held) continue;
       r.heldRows[k] = 0;
-      const uint64_t t = Transposed(held);
+      const uint64_t t = TransposeBits8x8(held);
       const ptrdiff_t y = r.heldY + static_cast<ptrdiff_t>(r.heldStep) * 8 * k;
 #pragma GCC unroll 8
       for (int dot = 0; dot < 8; ++dot) {

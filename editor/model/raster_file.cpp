@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/model/contracts.h"
+#include "platform/graphics/graphics.h"
 
 RasterGeometry RasterGeometryFor(int w, int h) {
   RasterGeometry g;
@@ -76,18 +77,6 @@ struct ReversedBytes {
   }
 };
 constexpr ReversedBytes kReversed;
-
-// Eight bytes, the first in bits 63-56, as a square of bits turned over its
-// diagonal: bit 7 - k of byte r becomes bit 7 - r of byte k.
-uint64_t Transpose8(uint64_t x) {
-  uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
-  x ^= t ^ (t << 7);
-  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
-  x ^= t ^ (t << 14);
-  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
-  x ^= t ^ (t << 28);
-  return x;
-}
 
 // Writes rows of one length, each after its "Esc*b" COUNT "W". Every copy
 // is of a fixed size (the longest head, the longest row) into room left
@@ -176,7 +165,7 @@ ReadStatus AppendRasterRows(const std::vector<uint8_t>& bytes, std::string_view 
     for (int b = 0; b < B; ++b) {
       uint64_t x = 0;
       for (int r = 0; r < 8; ++r) x = x << 8 | group[r][b];
-      if (x != 0) x = Transpose8(x);
+      if (x != 0) x = TransposeBits8x8(x);
       uint8_t* cells = &across[8 * b][j];
       for (int k = 0; k < 8; ++k) cells[k * kRowRoom] = static_cast<uint8_t>(x >> (56 - 8 * k));
     }

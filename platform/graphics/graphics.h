@@ -143,3 +143,16 @@ const uint8_t* Glyph8x16(unsigned char code);
 // one-pixel line from (x1, y1) to (x2, y2), a dot when both ends are one.
 struct Stroke { int x1, y1, x2, y2; };
 void StrokedTextStrokes(int x, int y, std::string_view text, int size, std::vector<Stroke>& strokes);
+
+// ---- 1-bit rasters ----------------------------------------------------------------
+// Eight row bytes, the first in bits 63-56, as a square of bits turned over
+// its diagonal: bit 7 - k of byte r becomes bit 7 - r of byte k, so eight
+// rows become eight columns (a raster turned a quarter).
+inline uint64_t TransposeBits8x8(uint64_t x) {
+  uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
+  x ^= t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
+  x ^= t ^ (t << 14);
+  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
+  return x ^ t ^ (t << 28);
+}
