@@ -194,17 +194,19 @@ static bool FindHostEntry(const std::string& hostDir, const std::string& part, b
     dosName = upper;
     return true;
   }
+  // A directory that cannot be listed still holds what lstat found.
+  auto asSpeltWhenUnlisted = [&] {
+    if (!exact) return false;
+    hostName = part;
+    dosName = upper;
+    return true;
+  };
   // Every short form has a '~', so a part without one is no entry's short
   // form: the entry it names, and its DOS name when it is the first valid
   // spelling of its name, come from the host names alone.
   if (upper.find('~') == std::string::npos) {
     const std::vector<HostDirEntry>* listed = ListedDirectory(hostDir, false, dirStat);
-    if (!listed) {
-      if (!exact) return false;
-      hostName = part;
-      dosName = upper;
-      return true;
-    }
+    if (!listed) return asSpeltWhenUnlisted();
     const UpperMatches m = FindUpperMatches(*listed, upper);
     const HostDirEntry* found = exact ? nullptr : m.firstValid ? m.firstValid : m.first;
     if (exact && m.firstValid && m.firstValid->hostName == part) found = m.firstValid;
@@ -217,12 +219,7 @@ static bool FindHostEntry(const std::string& hostDir, const std::string& part, b
     // Its DOS name is a short form: that needs the whole listing's names.
   }
   const std::vector<HostDirEntry>* listed = ListedDirectory(hostDir, true, dirStat);
-  if (!listed) {
-    if (!exact) return false;
-    hostName = part;
-    dosName = upper;
-    return true;
-  }
+  if (!listed) return asSpeltWhenUnlisted();
   const std::vector<HostDirEntry>& entries = *listed;
   const HostDirEntry* found = nullptr;
   if (exact) {
