@@ -186,7 +186,7 @@ struct RunCoder {
   static constexpr uint64_t kBase = 65521;
   uint64_t a = 1, sum = 0;
 
-  // Reduced at each run and each row: far from overflowing in between.
+  // Reduced at each row: a row's tokens are far from overflowing them.
   void Reduce() {
     a %= kBase;
     sum %= kBase;
@@ -202,8 +202,8 @@ struct RunCoder {
     if (l.extraBits) b.Put(l.extra, l.extraBits);
     b.Put(0, 5);   // distance 1
     const uint64_t v = static_cast<uint64_t>(before);
-    sum = (sum + n * a + v * n * (n + 1) / 2) % kBase;
-    a = (a + n * v) % kBase;
+    sum += n * a + v * n * (n + 1) / 2;
+    a += n * v;
   }
   void LongRuns() {
     for (; run >= 258; run -= 258) Run(258);

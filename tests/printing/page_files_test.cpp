@@ -38,6 +38,14 @@ std::string Noise(int x, int y, int rows, int bytes) {
   return s + "\x1b*rB";
 }
 
+// Portrait raster rows whose bytes grow by 2 from row to row: Up-filtered,
+// every byte and every row's filter byte is 2, one run over the whole band.
+std::string Ramp(int y, int rows, int bytes) {
+  std::string s = "\x1b&l0O\x1b*p0X\x1b*p" + std::to_string(y) + "Y\x1b*t300R\x1b*r1A";
+  for (int r = 0; r < rows; ++r) s += "\x1b*b" + std::to_string(bytes) + "W" + std::string(size_t(bytes), static_cast<char>(2 * (r + 1)));
+  return s + "\x1b*rB";
+}
+
 std::vector<uint8_t> Inflate(const std::string& data) {
   std::vector<uint8_t> out(size_t(4) << 20);
   uLongf length = static_cast<uLongf>(out.size());
@@ -101,6 +109,7 @@ const MarkedPage kPages[] = {
     {"one bar", Bar(300, 400, 600, 30)},
     {"bars that run across rows and past 128 bytes", Bar(0, 0, 3180, 2) + Bar(5, 10, 1100, 40) + Bar(2000, 900, 9, 700)},
     {"noise", Noise(100, 100, 40, 300) + Bar(700, 1500, 2, 2)},
+    {"a run of one byte through 600 rows", Ramp(200, 600, 300) + Bar(40, 1200, 900, 3)},
 };
 
 TEST_F(PageFilesTest, APdfPageImageIsThePageDotForDotAndAPngFileToo) {
