@@ -403,6 +403,48 @@ void DataDone(PclRenderer& r) {
   r.data.clear();
 }
 
+// Raster rows one after another at `p`, each "Esc*b" COUNT "W" and all of
+// its bytes at hand (a symbol's raster is hundreds of them): carried out as
+// WholeCommand would one by one, the command state left as the last one
+// leaves it, nothing of which a row reads. Returns the bytes taken, 0 when
+// the first is not such a row.
+size_t RasterRows(PclRenderer& r, const uint8_t* p, size_t n) {
+  size_t took = 0, lastAt = 0, lastLength = 0;
+  int lastCount = 0;
+  for (;;) {
+    const uint8_t* q = p + took;
+    const size_t m = n - took;
+    if (m < 6 || q[0] != 27 || q[1] != '*' || q[2] != 'b') break;
+    size_t k = 3;
+    int count = 0;
+    for (; k < 8 && k < m && q[k] >= '0' && q[k] <= '9'; ++k) count = count * 10 + (q[k] - '0');
+    if (k >= m || q[k] != 'W' || count == 0 || count > kPclMaxDataBytes || m - k - 1 < size_t(count)) break;
+    lastAt = took;
+    lastLength = k;
+    lastCount = count;
+    PclRasterRow(r, q + k + 1, count);
+    took += k + 1 + size_t(count);
+  }
+  if (took == 0) return 0;
+  r.commandAt = r.at + static_cast<int64_t>(lastAt);
+  r.commandLength = 0;
+  AddCommandText(r, "Esc", 3);
+  AddCommandText(r, reinterpret_cast<const char*>(p + lastAt + 1), lastLength);
+  r.paramChar = '*';
+  r.groupChar = 'b';
+  ResetValue(r);
+  r.dataCount = lastCount;
+  r.dataParam = '*';
+  r.dataGroup = 'b';
+  r.dataContinues = false;
+  r.dataWanted = r.dataHave = lastCount;
+  r.dataSkip = 0;
+  r.data.clear();
+  r.at += static_cast<int64_t>(took);
+  r.parse = PclParse::Text;
+  return took;
+}
+
 // A whole command of one field at `p` (Esc first) when the bytes at hand
 // hold it: a parameterized and a group character, digits, an upper-case
 // terminator, and a kept data command's bytes. Carried out as the byte
@@ -592,7 +634,8 @@ void PclFeed(PclRenderer* r, const uint8_t* bytes, size_t count) {
       continue;
     }
     if (r->parse == PclParse::Text && bytes[i] == 27) {
-      const size_t took = WholeCommand(*r, bytes + i, count - i);
+      size_t took = RasterRows(*r, bytes + i, count - i);
+      if (took == 0) took = WholeCommand(*r, bytes + i, count - i);
       if (took > 0) {
         i += took;
         continue;

@@ -10,6 +10,7 @@
 // landscape page and a portrait font too.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include "platform/graphics/graphics.h"
 #include "pcl/pcl_render_state.h"
@@ -18,9 +19,23 @@ namespace {
 
 int U16(const uint8_t* d) { return d[0] << 8 | d[1]; }
 
+// The dots set, eight bytes at a time: the target machine has no popcount
+// instruction, and the library's is a call for every byte.
 int64_t InkOf(const uint8_t* bytes, size_t count) {
+  auto ones = [](uint64_t v) {
+    v -= (v >> 1) & 0x5555555555555555ull;
+    v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int64_t>((v * 0x0101010101010101ull) >> 56);
+  };
   int64_t n = 0;
-  for (size_t i = 0; i < count; ++i) n += __builtin_popcount(bytes[i]);
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    n += ones(word);
+  }
+  for (; i < count; ++i) n += ones(bytes[i]);
   return n;
 }
 int S16(const uint8_t* d) { return static_cast<int16_t>(static_cast<uint16_t>(d[0] << 8 | d[1])); }
@@ -120,6 +135,19 @@ void DrawGlyph(PclRenderer& r, const PclFont& f, const PclGlyph& g) {
   if (!PclSpendWork(r, static_cast<int64_t>(rows) * stride + g.ink)) return;
   int cx = static_cast<int>(std::floor(r.cursorX + 0.5));
   int cy = static_cast<int>(std::floor(r.cursorY + 0.5));
+  if (f.orientation == 0) {
+    // Upright: a byte of the glyph is eight dots of one row of the page.
+    const unsigned last = g.width % 8 ? 0xFFu << (8 - g.width % 8) : 0xFFu;   // dots past the width
+    for (int row = 0; row < rows; ++row) {
+      const uint8_t* bits = g.bits.data() + static_cast<size_t>(row) * stride;
+      const int y = cy + row - g.topOffset;
+      for (int j = 0; j < stride; ++j) {
+        const unsigned b = j == stride - 1 ? bits[j] & last : bits[j];
+        if (b) PclMarkDots(r, cx + g.leftOffset + 8 * j, y, b);
+      }
+    }
+    return;
+  }
   for (int row = 0; row < rows; ++row) {
     const uint8_t* bits = g.bits.data() + static_cast<size_t>(row) * stride;
     for (int c = 0; c < g.width; ++c) {
@@ -145,6 +173,10 @@ void DrawGlyph(PclRenderer& r, const PclFont& f, const PclGlyph& g) {
 
 namespace {
 
+// Four dots as eight, each twice.
+constexpr uint8_t kDoubled[16] = {0x00, 0x03, 0x0C, 0x0F, 0x30, 0x33, 0x3C, 0x3F,
+                                  0xC0, 0xC3, 0xCC, 0xCF, 0xF0, 0xF3, 0xFC, 0xFF};
+
 void InitBuiltinFont(PclFont& f) {
   // The printer's own line-printer font: our 8x16 glyphs at twice their size
   // in an 18-dot cell (16.66 characters to the inch).
@@ -162,10 +194,7 @@ void InitBuiltinFont(PclFont& f) {
     g.deltaX = 72;
     g.bits.assign(2 * 32, 0);
     for (int y = 0; y < 16; ++y) {
-      uint16_t wide = 0;
-      for (int x = 0; x < 8; ++x) {
-        if ((src[y] >> (7 - x)) & 1) wide |= static_cast<uint16_t>(3u << (14 - 2 * x));
-      }
+      const uint16_t wide = static_cast<uint16_t>(kDoubled[src[y] >> 4] << 8 | kDoubled[src[y] & 15]);
       for (int k = 0; k < 2; ++k) {
         g.bits[static_cast<size_t>(2 * y + k) * 2] = static_cast<uint8_t>(wide >> 8);
         g.bits[static_cast<size_t>(2 * y + k) * 2 + 1] = static_cast<uint8_t>(wide & 0xFF);

@@ -6,6 +6,7 @@
 // physical page whatever the orientation, so on a landscape page each row
 // runs down from its start and the next row lies one dot to the left.
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -288,6 +289,24 @@ void PclMarkDot(PclRenderer& r, int x, int y) {
   ++r.pageChanges;
 }
 
+void PclMarkDots(PclRenderer& r, int x, int y, unsigned bits) {
+  const int width = PclLogicalWidth(r);
+  if (x < 0) bits &= x > -8 ? 0xFFu >> -x : 0;   // the dots left of the logical page
+  if (x > width - 8) bits &= x < width ? 0xFFu << (x + 8 - width) : 0;
+  bits &= 0xFF;
+  PclPage& p = r.page;
+  const int px = x + Inset(r), py = y + r.topMarginDots;
+  if (!bits || py < 0 || py >= p.height) return;
+  MakeBits(p);
+  const unsigned wide = bits << (8 - (px & 7));   // the byte at px >> 3 and the next
+  uint8_t* at = p.bits.data() + static_cast<size_t>(py) * p.stride + (px >> 3);
+  at[0] |= static_cast<uint8_t>(wide >> 8);
+  if (wide & 0xFF) at[1] |= static_cast<uint8_t>(wide);
+  p.rowsMarked[static_cast<size_t>(py)] = 1;
+  r.pageMarked = true;
+  ++r.pageChanges;
+}
+
 void PclFillRect(PclRenderer& r, int pattern) {
   int w = Round(r.rectWidth), h = Round(r.rectHeight);
   if (w <= 0 || h <= 0) return;
@@ -385,6 +404,19 @@ void MarkRect(PclRenderer& r, int px0, int px1, int py0, int py1) {
   SetSpans(p, py0, py1, px0, px1);
 }
 
+// Whether any of the n bytes at p is not 0: eight at a time.
+bool AnyBits(const uint8_t* p, int n) {
+  uint64_t any = 0;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    any |= word;
+  }
+  for (; i < n; ++i) any |= p[i];
+  return any != 0;
+}
+
 // Holds the dots first..end-1 of a full-resolution row that runs along
 // paper column px from paper row py0 (step +1 down, -1 up). The rows of one
 // byte column lie side by side in the paper's bytes, so eight of them
@@ -397,24 +429,20 @@ void HoldColumn(PclRenderer& r, const uint8_t* row, int px, int py0, int step, i
     r.heldStep = step;
   }
   if (r.heldRows.empty()) r.heldRows.resize(kMaxRasterRowBytes);
-  // The column's bit c of the paper's byte is lane 7 - c, so that the
-  // transposed word's lane 7 - t is paper row t's byte.
-  const int shift = 56 - 8 * (px & 7);
   const int k0 = first >> 3, k1 = (end - 1) >> 3;
-  uint64_t* held = r.heldRows.data();
   const unsigned head = row[k0] & (0xFFu >> (first - k0 * 8)) & (k0 == k1 ? 0xFFu << (8 - (end - k0 * 8)) : 0xFFu);
-  held[k0] |= uint64_t{head} << shift;
-  unsigned any = head;
+  const unsigned tail = k1 > k0 ? row[k1] & (0xFFu << (8 - (end - k1 * 8))) : 0;
+  if (!head && !tail && !AnyBits(row + k0 + 1, k1 - k0 - 1)) return;
+  // The column's bit c of the paper's byte is lane 7 - c, so that the
+  // transposed word's lane 7 - t is paper row t's byte: byte c of every
+  // held word as it lies in memory.
+  const int c = px & 7;
+  uint8_t* lane = reinterpret_cast<uint8_t*>(r.heldRows.data()) + (std::endian::native == std::endian::little ? 7 - c : c);
+  lane[8 * k0] |= static_cast<uint8_t>(head);
   if (k1 > k0) {
-    for (int k = k0 + 1; k < k1; ++k) {   // blank bytes too: fewer tests than they would take
-      held[k] |= uint64_t{row[k]} << shift;
-      any |= row[k];
-    }
-    const unsigned tail = row[k1] & (0xFFu << (8 - (end - k1 * 8)));
-    held[k1] |= uint64_t{tail} << shift;
-    any |= tail;
+    for (int k = k0 + 1; k < k1; ++k) lane[8 * k] |= row[k];   // blank bytes too: fewer tests than they would take
+    lane[8 * k1] |= static_cast<uint8_t>(tail);
   }
-  if (!any) return;
   MakeBits(r.page);
   r.pageMarked = true;
   ++r.pageChanges;
@@ -455,8 +483,42 @@ void PclMergeRows(PclRenderer& r) {
   r.heldLast = -1;
 }
 
+namespace {
+
+// A full-resolution row as it lies in the input on a landscape page (the
+// symbol rasters): one column of the paper, a bit in each of its rows. What
+// the general path does for such a row, without its steps for the others.
+void ColumnRow(PclRenderer& r, const uint8_t* row, int len) {
+  int dots = len * 8;
+  if (r.rasterWidthLimit > 0) dots = std::min(dots, r.rasterWidthLimit);
+  const bool down = r.orientation == 1;   // along (0, 1) and advance (-1, 0); 3 is the mirror
+  const int ox = Round(r.rasterX) + (down ? -r.rasterRow : r.rasterRow);
+  const int oy = Round(r.rasterY);
+  if (!PclSpendWork(r, len + static_cast<int64_t>(dots))) dots = 0;
+  const PclPage& p = r.page;
+  const int px = ox + kPclLandscapeInset;
+  if (ox < 0 || ox >= kPclLandscapeWidth || px >= p.width) return;
+  const int py0 = oy + r.topMarginDots;
+  int first, end;
+  if (down) {
+    first = std::max(0, -py0);
+    end = std::min(dots, p.height - py0);
+  } else {
+    first = std::max(0, py0 - (p.height - 1));
+    end = std::min(dots, py0 + 1);
+  }
+  if (first < end) HoldColumn(r, row, px, py0, down ? 1 : -1, first, end);
+}
+
+}  // namespace
+
 void PclRasterRow(PclRenderer& r, const uint8_t* bytes, int count) {
   if (!r.rasterActive) PclStartRaster(r, 0);
+  if (bytes && r.rasterCompression == 0 && r.rasterResolution == 300 && r.orientation % 2 == 1) {
+    ColumnRow(r, bytes, std::min(count, kMaxRasterRowBytes));
+    if (r.rasterRow < 1000000) ++r.rasterRow;
+    return;
+  }
   static thread_local uint8_t decoded[kMaxRasterRowBytes];
   const uint8_t* row = decoded;
   int len = 0;
@@ -481,8 +543,8 @@ void PclRasterRow(PclRenderer& r, const uint8_t* bytes, int count) {
   const int inset = Inset(r), top = r.topMarginDots;
   PclPage& p = r.page;
   if (s == 1 && along.x == 0) {
-    // Full resolution (the symbol rasters) on a landscape page: the row is
-    // one column of the paper, a bit in each of its rows.
+    // Full resolution on a landscape page without its bytes at hand (*b#Y,
+    // compressed rows): as ColumnRow.
     const int px = ox + inset;
     if (ox < 0 || ox >= PclLogicalWidth(r) || px < 0 || px >= p.width) dots = 0;
     // The bits whose row lies on the paper: py = oy + top + along.y * j.

@@ -155,6 +155,9 @@ void PclHomeCursor(PclRenderer& r);
 int PclLogicalWidth(const PclRenderer& r);
 // Marks a dot at a logical position (dots, y from the top margin), clipped.
 void PclMarkDot(PclRenderer& r, int x, int y);
+// The dots of `bits` (bit 7 first) at x..x+7 of logical row y, as PclMarkDot
+// marks each.
+void PclMarkDots(PclRenderer& r, int x, int y, unsigned bits);
 void PclFillRect(PclRenderer& r, int pattern);
 void PclRasterRow(PclRenderer& r, const uint8_t* bytes, int count);
 // Puts the held raster rows on the page: before the page is read, ejected
