@@ -164,9 +164,11 @@ ReadStatus AppendRasterRows(const std::vector<uint8_t>& bytes, std::string_view 
     }
     for (int b = 0; b < B; ++b) {
       uint64_t x = 0;
+#pragma GCC unroll 8
       for (int r = 0; r < 8; ++r) x = x << 8 | group[r][b];
       if (x != 0) x = TransposeBits8x8(x);
       uint8_t* cells = &across[8 * b][j];
+#pragma GCC unroll 8
       for (int k = 0; k < 8; ++k) cells[k * kRowRoom] = static_cast<uint8_t>(x >> (56 - 8 * k));
     }
   }

@@ -2,6 +2,7 @@
 // query with its panel.
 #include "editor/printing/printer.h"
 
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -18,11 +19,24 @@ void ResetPrinterDevice() { printerDevice = PrinterDevice(); }
 
 namespace {
 
-std::string Number(int32_t value) { return IntToText(value).Str(); }
+// Esc, the command's first characters, the number and the terminator.
+void AddCommand(std::string& out, std::string_view start, int value, char term) {
+  char number[12];
+  char* end = std::to_chars(number, number + sizeof number, value).ptr;
+  out += '\x1b';
+  out.append(start).append(number, static_cast<size_t>(end - number)) += term;
+}
 
-void CursorTo(int16_t x, int16_t y) {
-  SendPrinterCommand("*p" + Number(x) + "X");
-  SendPrinterCommand("*p" + Number(y) + "Y");
+void AddCursorTo(std::string& out, int16_t x, int16_t y) {
+  AddCommand(out, "*p", x, 'X');
+  AddCommand(out, "*p", y, 'Y');
+}
+
+// A piece of commands made in room kept from the last one and sent at once.
+std::string& NewPiece() {
+  static std::string piece;
+  piece.clear();
+  return piece;
 }
 
 }  // namespace
@@ -103,29 +117,32 @@ void SetPortrait() { SendPrinterCommand("&l0O"); }
 void FormFeed() { WritePrinterBytes("\f"); }
 
 void PrintTextAt(int16_t x, int16_t y, std::string_view text) {
-  CursorTo(x, y);
-  WritePrinterBytes(text);
+  std::string& piece = NewPiece();
+  AddCursorTo(piece, x, y);
+  WritePrinterBytes(piece.append(text));
 }
 
 void PrintFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t t) {
   // Sums and differences wrap as signed 16-bit numbers do.
   auto s16 = [](int v) { return static_cast<int16_t>(v); };
   int16_t across = s16(x2 - x1), down = s16(y2 - y1 + t), wide = s16(x2 - x1 + t);
-  CursorTo(x1, y1);                                   // top
-  SendPrinterCommand("*c" + Number(across) + "A");
-  SendPrinterCommand("*c" + Number(t) + "B");
-  SendPrinterCommand("*c0P");
-  SendPrinterCommand("*c" + Number(down) + "B");      // left, from the same corner
-  SendPrinterCommand("*c" + Number(t) + "A");
-  SendPrinterCommand("*c0P");
-  CursorTo(x1, y2);                                   // bottom
-  SendPrinterCommand("*c" + Number(wide) + "A");
-  SendPrinterCommand("*c" + Number(t) + "B");
-  SendPrinterCommand("*c0P");
-  CursorTo(x2, y1);                                   // right
-  SendPrinterCommand("*c" + Number(down) + "B");
-  SendPrinterCommand("*c" + Number(t) + "A");
-  SendPrinterCommand("*c0P");
+  std::string& piece = NewPiece();
+  AddCursorTo(piece, x1, y1);                         // top
+  AddCommand(piece, "*c", across, 'A');
+  AddCommand(piece, "*c", t, 'B');
+  piece += "\x1b*c0P";
+  AddCommand(piece, "*c", down, 'B');                 // left, from the same corner
+  AddCommand(piece, "*c", t, 'A');
+  piece += "\x1b*c0P";
+  AddCursorTo(piece, x1, y2);                         // bottom
+  AddCommand(piece, "*c", wide, 'A');
+  AddCommand(piece, "*c", t, 'B');
+  piece += "\x1b*c0P";
+  AddCursorTo(piece, x2, y1);                         // right
+  AddCommand(piece, "*c", down, 'B');
+  AddCommand(piece, "*c", t, 'A');
+  piece += "\x1b*c0P";
+  WritePrinterBytes(piece);
 }
 
 PrinterStatus PrinterStatusOf(uint8_t s) {

@@ -22,6 +22,7 @@
 struct RasterJob {
   bool active = false;
   std::vector<std::string> names;
+  std::vector<int16_t> symbols;   // each name's library entry
   std::vector<std::vector<uint8_t>> files;
 };
 static RasterJob rasterJob;
@@ -88,6 +89,12 @@ void SymbolHalves(int16_t k, int& halfWidth, int& halfHeight) {
 }
 
 bool PrintSymbolRaster(int16_t x, int16_t y, std::string_view name, char o, std::string& problem) {
+  // A name the job has read a file for was in the library then, and the
+  // library does not change during a job.
+  for (size_t i = 0; rasterJob.active && i < rasterJob.names.size(); ++i) {
+    if (rasterJob.names[i] == name)
+      return SendRaster(x, y, rasterJob.symbols[i], rasterJob.files[i], rasterJob.names[i] + ".ptr", o, problem);
+  }
   std::string shown(name);
   int16_t k = PrintableSymbol(name);
   if (k == 0) {
@@ -95,15 +102,11 @@ bool PrintSymbolRaster(int16_t x, int16_t y, std::string_view name, char o, std:
     return false;
   }
   std::string file = shown + ".ptr";
-  const std::vector<uint8_t>* kept = nullptr;
-  for (size_t i = 0; rasterJob.active && i < rasterJob.names.size() && !kept; ++i) {
-    if (rasterJob.names[i] == shown) kept = &rasterJob.files[i];
-  }
-  if (kept) return SendRaster(x, y, k, *kept, file, o, problem);
   std::vector<uint8_t> bytes;
   if (!ReadRasterBytes(file, bytes, problem)) return false;
   if (rasterJob.active) {
     rasterJob.names.push_back(shown);
+    rasterJob.symbols.push_back(k);
     rasterJob.files.push_back(bytes);
   }
   return SendRaster(x, y, k, bytes, file, o, problem);
