@@ -292,6 +292,43 @@ TEST(PclRender, WithoutTheSoftFontTheBuiltInFontAnswersAndAdvances18Dots) {
   EXPECT_EQ(first, second);
 }
 
+// At the logical page's right edge and the paper's top and bottom a
+// character loses exactly its dots off the page, upright and landscape.
+TEST(PclRender, ACharacterAtThePagesEdgesKeepsItsDotsOnThePage) {
+  for (int orientation : {0, 1}) {
+    const bool landscape = orientation == 1;
+    const int width = landscape ? 3180 : 2400, lowest = (landscape ? 2550 : 3300) - 150;
+    const std::string job = Esc("E") + Esc("&l" + std::to_string(orientation) + "O");
+    auto at = [&](int x, int y) {
+      return Esc("*p" + std::to_string(x) + "X") + (y < 0 ? Esc("*p0Y") : "") + Esc("*p" + std::to_string(y) + "Y") + "W";
+    };
+    auto dot = [&](const PclPage& page, int x, int y) {
+      int px, py;
+      PclPositionToPicture(landscape, x, y, px, py);
+      return PclPageDot(page, px, py);
+    };
+    const std::vector<PclPage> middle = Render(job + at(1000, 1000));
+    ASSERT_EQ(middle.size(), 1u);
+    for (auto [cx, cy] : {std::pair{width - 6, 500}, std::pair{width - 13, -140}, std::pair{700, -135},
+                          std::pair{900, lowest - 4}, std::pair{width - 9, lowest - 20}}) {
+      const std::vector<PclPage> edge = Render(job + at(cx, cy));
+      ASSERT_EQ(edge.size(), 1u) << cx << "," << cy;
+      int wrong = 0, kept = 0;
+      for (int dy = -40; dy < 40; ++dy) {
+        for (int dx = -8; dx < 24; ++dx) {
+          const int x = cx + dx, y = cy + dy;
+          const bool onPage = x >= 0 && x < width && y >= -150 && y < lowest;
+          const bool want = onPage && dot(middle[0], 1000 + dx, 1000 + dy);
+          wrong += dot(edge[0], x, y) != want;
+          kept += want;
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "orientation " << orientation << " at " << cx << "," << cy;
+      EXPECT_GT(kept, 0) << "orientation " << orientation << " at " << cx << "," << cy;
+    }
+  }
+}
+
 TEST(PclRender, ResetKeepsOnlyAPermanentSoftFont) {
   std::string font = Font();
   auto inkOfX = [&](bool permanent) {
