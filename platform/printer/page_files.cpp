@@ -25,6 +25,7 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -152,21 +153,35 @@ const FixedCodes& Codes() {
   return codes;
 }
 
+// Bits go out a 32-bit word at a time through a small stage of our own,
+// which reaches the vector a few kilobytes at a time.
 struct BitOutput {
   std::vector<uint8_t>* out;
   uint64_t bits = 0;
   int count = 0;
+  size_t staged = 0;
+  uint8_t stage[4096];
   void Put(uint32_t value, int n) {
     bits |= uint64_t(value) << count;
     count += n;
     if (count >= 32) {
-      const uint8_t b[4] = {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
-      out->insert(out->end(), b, b + 4);
+      uint8_t* at = stage + staged;
+      at[0] = uint8_t(bits);
+      at[1] = uint8_t(bits >> 8);
+      at[2] = uint8_t(bits >> 16);
+      at[3] = uint8_t(bits >> 24);
+      staged += 4;
       bits >>= 32;
       count -= 32;
+      if (staged == sizeof stage) Spill();
     }
   }
+  void Spill() {
+    out->insert(out->end(), stage, stage + staged);
+    staged = 0;
+  }
   void Finish() {
+    Spill();
     for (; count > 0; count -= 8, bits >>= 8) out->push_back(uint8_t(bits));
     count = 0;
   }
@@ -236,14 +251,20 @@ struct RunCoder {
         before = p[i++];
         continue;
       }
-      // Runs (of blank bytes mostly) are found a word at a time.
+      // Runs (of blank bytes mostly) are found a word at a time, the
+      // first other byte by its place in the word (the low byte first).
+      static_assert(std::endian::native == std::endian::little);
       size_t j = i + 1;
       const uint64_t pattern = 0x0101010101010101ull * static_cast<uint8_t>(before);
       for (uint64_t w; j + 8 <= n; j += 8) {
         std::memcpy(&w, p + j, 8);
-        if (w != pattern) break;
+        if (w != pattern) {
+          j += static_cast<size_t>(std::countr_zero(w ^ pattern)) >> 3;
+          goto found;
+        }
       }
       while (j < n && p[j] == before) ++j;
+    found:
       run += j - i;
       LongRuns();
       i = j;
@@ -260,11 +281,8 @@ struct RunCoder {
   }
 };
 
-// Bytewise a - b, eight bytes at a time.
-uint64_t ByteDifference(uint64_t a, uint64_t b) {
-  constexpr uint64_t high = 0x8080808080808080ull;
-  return ((a | high) - (b & ~high)) ^ ((a ^ ~b) & high);
-}
+// Sixteen bytes at a time, each on its own (no carries between them).
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
 
 // The page's rows as a zlib stream appended to `out`, each row led by its
 // filter byte: `firstFilter` (None or Up, the same for a first row) for the
@@ -273,7 +291,8 @@ uint64_t ByteDifference(uint64_t a, uint64_t b) {
 void DeflatePageRows(const PclPage& page, uint8_t firstFilter, std::vector<uint8_t>& out) {
   out.push_back(0x78);   // deflate, 32K window; no dictionary
   out.push_back(0x01);
-  RunCoder c{.b = {&out}};
+  RunCoder c;
+  c.b.out = &out;
   c.b.Put(1, 1);   // the last block,
   c.b.Put(1, 2);   // fixed codes
   const size_t rowBytes = static_cast<size_t>(page.width + 7) / 8, stride = static_cast<size_t>(page.stride);
@@ -302,11 +321,11 @@ void DeflatePageRows(const PclPage& page, uint8_t firstFilter, std::vector<uint8
       continue;
     }
     size_t x = 0;
-    for (uint64_t p, q, d; x + 8 <= rowBytes; x += 8) {
-      std::memcpy(&p, r + x, 8);
-      std::memcpy(&q, up + x, 8);
-      d = ByteDifference(p, q);
-      std::memcpy(line.data() + x, &d, 8);
+    for (Bytes16 p, q; x + 16 <= rowBytes; x += 16) {
+      std::memcpy(&p, r + x, 16);
+      std::memcpy(&q, up + x, 16);
+      p -= q;
+      std::memcpy(line.data() + x, &p, 16);
     }
     for (; x < rowBytes; ++x) line[x] = uint8_t(r[x] - up[x]);
     c.Bytes(line.data(), rowBytes);
