@@ -172,6 +172,63 @@ static const std::vector<HostDirEntry>* ListedDirectory(const std::string& hostD
   return &k.entries;
 }
 
+// The spellings of a name in either case that a listing could hold are
+// few when it has few letters: looking each up costs less than listing a
+// directory of hundreds of entries (the start directory's parents, /tmp).
+constexpr int kMostProbedLetters = 4;
+
+// What looking up the spellings of a part found. Unlisted: the directory
+// cannot be listed, so nothing is known of its other entries. Known:
+// `first` is the first in host order of the entries spelt as the part in
+// some case ("" for none). TooMany: too many spellings to look up, or a
+// look-up that failed for another reason than a missing entry (a directory
+// that may be listed but not searched).
+enum class Probe { Unlisted, Known, TooMany };
+
+// Every spelling of `part` in either case in host order: its ASCII letters
+// upper case (which sorts first) or lower, the leftmost letter the most
+// significant. An entry that exists as spelt (`exact`) needs only those
+// before it. A host that ignores case finds every spelling, and so a
+// spelling before an exact part, which the caller then lists.
+static Probe ProbeSpellings(const std::string& hostDir, const std::string& part, bool exact, std::string& first) {
+  std::vector<size_t> letters;
+  for (size_t i = 0; i < part.size(); ++i) {
+    const char c = part[i];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) letters.push_back(i);
+  }
+  if (letters.size() > kMostProbedLetters) return Probe::TooMany;
+  // A directory that cannot be listed holds nothing a listing would show.
+  const int fd = open(hostDir.c_str(), O_RDONLY | O_NONBLOCK | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Probe::Unlisted;
+  const unsigned count = 1u << letters.size();
+  unsigned self = 0;   // the part's own place among its spellings
+  for (size_t k = 0; k < letters.size(); ++k)
+    if (part[letters[k]] >= 'a') self |= 1u << (letters.size() - 1 - k);
+  first.clear();
+  std::string spelling = part;
+  for (unsigned n = 0; n < (exact ? self : count); ++n) {
+    if (n == self) continue;   // not there as spelt
+    for (size_t k = 0; k < letters.size(); ++k) {
+      char& c = spelling[letters[k]];
+      const bool lower = (n >> (letters.size() - 1 - k)) & 1u;
+      if (c >= 'a') c = char(c - 'a' + 'A');
+      if (lower) c = char(c - 'A' + 'a');
+    }
+    struct stat st;
+    if (fstatat(fd, spelling.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      first = spelling;
+      break;
+    }
+    if (errno != ENOENT) {
+      close(fd);
+      return Probe::TooMany;
+    }
+  }
+  close(fd);
+  if (exact && first.empty()) first = part;
+  return Probe::Known;
+}
+
 // The entry of hostDir that a DOS path part names: the exact host name,
 // else the DOS name, else the host name without regard to case. False when
 // none does. Without needDosName an exact host name needs no listing.
@@ -205,16 +262,31 @@ static bool FindHostEntry(const std::string& hostDir, const std::string& part, b
   // form: the entry it names, and its DOS name when it is the first valid
   // spelling of its name, come from the host names alone.
   if (upper.find('~') == std::string::npos) {
-    const std::vector<HostDirEntry>* listed = ListedDirectory(hostDir, false, dirStat);
-    if (!listed) return asSpeltWhenUnlisted();
-    const UpperMatches m = FindUpperMatches(*listed, upper);
-    const HostDirEntry* found = exact ? nullptr : m.firstValid ? m.firstValid : m.first;
-    if (exact && m.firstValid && m.firstValid->hostName == part) found = m.firstValid;
-    if (!exact && !found) return false;
-    if (found && (found == m.firstValid || !needDosName)) {
-      hostName = found->hostName;
-      dosName = upper;
-      return true;
+    std::string first;
+    const Probe probe = ProbeSpellings(hostDir, part, exact, first);
+    if (probe == Probe::Unlisted) return asSpeltWhenUnlisted();
+    if (probe == Probe::Known) {
+      if (!exact && first.empty()) return false;
+      // Every spelling of one name in either case is valid or none is: the
+      // first of them is both the first and the first valid one.
+      const bool valid = IsValidDosName(part);
+      if (exact ? valid && first == part : valid || !needDosName) {
+        hostName = first;
+        dosName = upper;
+        return true;
+      }
+    } else {
+      const std::vector<HostDirEntry>* listed = ListedDirectory(hostDir, false, dirStat);
+      if (!listed) return asSpeltWhenUnlisted();
+      const UpperMatches m = FindUpperMatches(*listed, upper);
+      const HostDirEntry* found = exact ? nullptr : m.firstValid ? m.firstValid : m.first;
+      if (exact && m.firstValid && m.firstValid->hostName == part) found = m.firstValid;
+      if (!exact && !found) return false;
+      if (found && (found == m.firstValid || !needDosName)) {
+        hostName = found->hostName;
+        dosName = upper;
+        return true;
+      }
     }
     // Its DOS name is a short form: that needs the whole listing's names.
   }

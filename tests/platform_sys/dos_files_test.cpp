@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <ctime>
 
@@ -439,4 +440,54 @@ TEST_F(DosFiles, ShortFormsStepPastNamesTaken) {
   EXPECT_EQ(DosToHostPath("LONG~FF2.KRV"), Host("Long name.krv"));
   EXPECT_EQ(DosToHostPath("long~ff2.krv"), Host("Long name.krv"));
   EXPECT_EQ(DosToHostPath("LONG~FF1.KRV"), Host("LONG~FF1.KRV"));
+}
+
+// A name of few letters is looked up spelling by spelling instead of in a
+// listing: every spelling of such names, of any number of letters, valid
+// or not, hidden, alone or beside others of its name, reaches the entry
+// the listing has for it (its own spelling, else the first in host order)
+// and is named as the listing names that entry, as a start directory too.
+TEST_F(DosFiles, FewLetteredNamesResolveAsListed) {
+  const std::vector<V> kDirectories = {
+      {"tmp"}, {"Tmp", "tmP"}, {"pr-A"}, {"PR-A", "pr-a"}, {"12"}, {"x1"}, {"work"}, {"Work", "wORK"},
+      {"words"}, {"a b"}, {"A b", "a B"}, {".ab"},
+  };
+  auto upper = [](std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  };
+  for (V names : kDirectories) {
+    for (const std::string& name : names) MakeDir(name);
+    std::sort(names.begin(), names.end());   // host order, as the listing has them
+    const V listed = Names("*.*", kAttrDirectory | kAttrHidden);
+    ASSERT_EQ(listed.size(), names.size());
+    auto dosName = [&](const std::string& host) {
+      return listed[size_t(std::find(names.begin(), names.end(), host) - names.begin())];
+    };
+    for (const std::string& name : names) {
+      const size_t letters = size_t(std::count_if(name.begin(), name.end(), [](char c) { return std::isalpha(c); }));
+      for (unsigned n = 0; n < (1u << letters); ++n) {
+        std::string spelling = upper(name);
+        unsigned bit = unsigned(letters);
+        for (char& c : spelling)
+          if (std::isalpha(c) && ((n >> --bit) & 1u)) c = char(std::tolower(c));
+        std::string expected;
+        for (const std::string& other : names)
+          if (other == spelling) expected = other;
+        for (const std::string& other : names)
+          if (expected.empty() && upper(other) == upper(spelling)) expected = other;
+        EXPECT_EQ(DosToHostPath("E:\\" + spelling + "\\NEW.KRV"), Host(expected + "/NEW.KRV")) << spelling;
+        ASSERT_EQ(DosChangeDirectory("E:\\" + spelling), 0) << spelling;
+        EXPECT_EQ(DosCurrentDirectory(), "E:\\" + dosName(expected)) << spelling;
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        EXPECT_EQ(std::string(cwd), Host(expected)) << spelling;
+        StartIn("");
+      }
+      StartIn(name);
+      EXPECT_EQ(DosCurrentDirectory(), "E:\\" + dosName(name)) << name;
+      StartIn("");
+    }
+    for (const std::string& name : names) rmdir(Host(name).c_str());
+  }
 }
