@@ -411,20 +411,29 @@ void DataDone(PclRenderer& r) {
 size_t RasterRows(PclRenderer& r, const uint8_t* p, size_t n) {
   size_t took = 0, lastAt = 0, lastLength = 0;
   int lastCount = 0;
+  constexpr int kBatch = 64;
+  PclRowBytes batch[kBatch];
+  int held = 0;
   for (;;) {
     const uint8_t* q = p + took;
     const size_t m = n - took;
     if (m < 6 || q[0] != 27 || q[1] != '*' || q[2] != 'b') break;
-    size_t k = 3;
-    int count = 0;
+    int count = q[3] - '0';   // m >= 6: the first digit and the next two bytes are at hand
+    if (count < 0 || count > 9) break;
+    size_t k = 4;
     for (; k < 8 && k < m && q[k] >= '0' && q[k] <= '9'; ++k) count = count * 10 + (q[k] - '0');
     if (k >= m || q[k] != 'W' || count == 0 || count > kPclMaxDataBytes || m - k - 1 < size_t(count)) break;
     lastAt = took;
     lastLength = k;
     lastCount = count;
-    PclRasterRow(r, q + k + 1, count);
+    batch[held++] = {q + k + 1, count};
+    if (held == kBatch) {
+      PclRasterRows(r, batch, held);
+      held = 0;
+    }
     took += k + 1 + size_t(count);
   }
+  if (held > 0) PclRasterRows(r, batch, held);
   if (took == 0) return 0;
   r.commandAt = r.at + static_cast<int64_t>(lastAt);
   r.commandLength = 0;
@@ -606,15 +615,6 @@ PclRenderer* PclOpen(const PclPageWriter& writer) {
   PclRenderer* r = NewRenderer();
   r->writer = writer;
   return r;
-}
-
-bool PclSpendWork(PclRenderer& r, int64_t cost) {
-  if (cost > r.workCredit) {
-    r.overdrawn = true;
-    return false;
-  }
-  r.workCredit -= cost;
-  return true;
 }
 
 void PclFeed(PclRenderer* r, const uint8_t* bytes, size_t count) {

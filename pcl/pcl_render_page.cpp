@@ -463,18 +463,24 @@ void PclMergeRows(PclRenderer& r) {
       r.heldRows[k] = 0;
       const uint64_t t = TransposeBits8x8(held);
       const ptrdiff_t y = r.heldY + static_cast<ptrdiff_t>(r.heldStep) * 8 * k;
+      // The eight rows' flags at once, those on the paper.
+      const ptrdiff_t low = std::max<ptrdiff_t>(r.heldStep > 0 ? y : y - 7, 0);
+      const ptrdiff_t high = std::min<ptrdiff_t>(r.heldStep > 0 ? y + 7 : y, p.height - 1);
+      if (high - low == 7) {
+        uint8_t* at = bits + y * stride;
+        const ptrdiff_t next = r.heldStep * stride;
+#pragma GCC unroll 8
+        for (int dot = 0; dot < 8; ++dot, at += next) *at |= static_cast<uint8_t>(t >> (56 - 8 * dot));
+        const uint64_t ones = 0x0101010101010101ull;
+        std::memcpy(p.rowsMarked.data() + low, &ones, 8);
+        continue;
+      }
 #pragma GCC unroll 8
       for (int dot = 0; dot < 8; ++dot) {
         const uint8_t b = static_cast<uint8_t>(t >> (56 - 8 * dot));
         if (b) bits[(y + r.heldStep * dot) * stride] |= b;   // dots off the paper were never held
       }
-      // The eight rows' flags at once, those on the paper.
-      const ptrdiff_t low = std::max<ptrdiff_t>(r.heldStep > 0 ? y : y - 7, 0);
-      const ptrdiff_t high = std::min<ptrdiff_t>(r.heldStep > 0 ? y + 7 : y, p.height - 1);
-      if (high - low == 7) {
-        const uint64_t ones = 0x0101010101010101ull;
-        std::memcpy(p.rowsMarked.data() + low, &ones, 8);
-      } else if (low <= high) {
+      if (low <= high) {
         std::memset(p.rowsMarked.data() + low, 1, static_cast<size_t>(high - low + 1));
       }
     }
@@ -572,4 +578,73 @@ void PclRasterRow(PclRenderer& r, const uint8_t* bytes, int count) {
     }
   }
   if (r.rasterRow < 1000000) ++r.rasterRow;
+}
+
+void PclRasterRows(PclRenderer& r, const PclRowBytes* rows, int n) {
+  if (n == 0) return;
+  if (!r.rasterActive) PclStartRaster(r, 0);
+  if (r.rasterCompression != 0 || r.rasterResolution != 300 || r.orientation % 2 != 1) {
+    for (int i = 0; i < n; ++i) PclRasterRow(r, rows[i].bytes, rows[i].count);
+    return;
+  }
+  // ColumnRow for each, with what the rows share worked out once and each
+  // row on the paper whole held without its head and tail steps.
+  const bool down = r.orientation == 1;
+  const int step = down ? 1 : -1;
+  const int x0 = Round(r.rasterX), py0 = Round(r.rasterY) + r.topMarginDots;
+  PclPage& p = r.page;
+  for (int i = 0; i < n; ++i) {
+    const uint8_t* row = rows[i].bytes;
+    const int len = std::min(rows[i].count, kMaxRasterRowBytes);
+    const int ox = x0 + (down ? -r.rasterRow : r.rasterRow);
+    if (r.rasterRow < 1000000) ++r.rasterRow;
+    int dots = len * 8;
+    if (r.rasterWidthLimit > 0) dots = std::min(dots, r.rasterWidthLimit);
+    if (!PclSpendWork(r, len + static_cast<int64_t>(dots))) dots = 0;
+    const int px = ox + kPclLandscapeInset;
+    if (ox < 0 || ox >= kPclLandscapeWidth || px >= p.width) continue;
+    int first, end;
+    if (down) {
+      first = std::max(0, -py0);
+      end = std::min(dots, p.height - py0);
+    } else {
+      first = std::max(0, py0 - (p.height - 1));
+      end = std::min(dots, py0 + 1);
+    }
+    if (first >= end) continue;
+    if (first != 0 || end != 8 * len) {
+      HoldColumn(r, row, px, py0, step, first, end);
+      continue;
+    }
+    if (px >> 3 != r.heldColumn || py0 != r.heldY || step != r.heldStep) {
+      PclMergeRows(r);
+      r.heldColumn = px >> 3;
+      r.heldY = py0;
+      r.heldStep = step;
+    }
+    if (r.heldRows.empty()) r.heldRows.resize(kMaxRasterRowBytes);
+    const int c = px & 7;
+    uint8_t* lane = reinterpret_cast<uint8_t*>(r.heldRows.data()) + (std::endian::native == std::endian::little ? 7 - c : c);
+    // Eight bytes at a time, passing over blank ones: symbols are mostly white.
+    uint64_t any = 0;
+    int k = 0;
+    for (; k + 8 <= len; k += 8) {
+      uint64_t word;
+      std::memcpy(&word, row + k, 8);
+      if (!word) continue;
+      any |= word;
+#pragma GCC unroll 8
+      for (int b = 0; b < 8; ++b) lane[8 * (k + b)] |= row[k + b];
+    }
+    for (; k < len; ++k) {
+      lane[8 * k] |= row[k];
+      any |= row[k];
+    }
+    if (!any) continue;
+    MakeBits(p);
+    r.pageMarked = true;
+    ++r.pageChanges;
+    r.heldFirst = r.heldLast < 0 ? 0 : std::min(r.heldFirst, 0);
+    r.heldLast = std::max(r.heldLast, len - 1);
+  }
 }

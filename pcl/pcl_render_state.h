@@ -138,7 +138,14 @@ struct PclRenderer {
 // pcl_render.cpp
 // Takes `cost` dot operations from the credit; false (and nothing taken)
 // when the stream has not paid for them: the caller draws nothing.
-bool PclSpendWork(PclRenderer& r, int64_t cost);
+inline bool PclSpendWork(PclRenderer& r, int64_t cost) {
+  if (cost > r.workCredit) {
+    r.overdrawn = true;
+    return false;
+  }
+  r.workCredit -= cost;
+  return true;
+}
 // Records a problem with the input; `what` follows "<command> at byte N: ".
 void PclCommandProblem(PclRenderer& r, const std::string& what);
 void PclSkipCommand(PclRenderer& r);   // a well-formed command not carried out
@@ -160,6 +167,12 @@ void PclMarkDot(PclRenderer& r, int x, int y);
 void PclMarkDots(PclRenderer& r, int x, int y, unsigned bits);
 void PclFillRect(PclRenderer& r, int pattern);
 void PclRasterRow(PclRenderer& r, const uint8_t* bytes, int count);
+// Raster rows one after another, as PclRasterRow takes each.
+struct PclRowBytes {
+  const uint8_t* bytes;
+  int count;
+};
+void PclRasterRows(PclRenderer& r, const PclRowBytes* rows, int n);
 // Puts the held raster rows on the page: before the page is read, ejected
 // or cleared anywhere (marks are ORed in, so other marks may come between).
 void PclMergeRows(PclRenderer& r);
