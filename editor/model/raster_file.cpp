@@ -78,6 +78,31 @@ struct ReversedBytes {
 };
 constexpr ReversedBytes kReversed;
 
+// The B bytes at `in` backwards and each byte's bits too into `out`: eight
+// bytes at a time from the end, and the first eight once more for the few
+// left over (the bytes they write again are the same); a short line byte by byte.
+uint64_t Reversed8(const uint8_t* in) {
+  uint64_t v;
+  std::memcpy(&v, in, 8);
+  v = __builtin_bswap64(v);
+  v = (v >> 4 & 0x0F0F0F0F0F0F0F0Full) | (v & 0x0F0F0F0F0F0F0F0Full) << 4;
+  v = (v >> 2 & 0x3333333333333333ull) | (v & 0x3333333333333333ull) << 2;
+  return (v >> 1 & 0x5555555555555555ull) | (v & 0x5555555555555555ull) << 1;
+}
+
+void ReverseBits(const uint8_t* in, int B, uint8_t* out) {
+  if (B < 8) {
+    for (int b = 0; b < B; ++b) out[b] = kReversed.of[in[B - 1 - b]];
+    return;
+  }
+  for (int b = 0; b + 8 <= B; b += 8) {
+    const uint64_t v = Reversed8(in + B - 8 - b);
+    std::memcpy(out + b, &v, 8);
+  }
+  const uint64_t first = Reversed8(in);
+  std::memcpy(out + B - 8, &first, 8);
+}
+
 // Writes rows of one length, each after its "Esc*b" COUNT "W". Every copy
 // is of a fixed size (the longest head, the longest row) into room left
 // past the end, so none is a call.
@@ -129,7 +154,7 @@ ReadStatus AppendRasterRows(const std::vector<uint8_t>& bytes, std::string_view 
       if (forward) {
         std::memcpy(row, data, static_cast<size_t>(B));
       } else {
-        for (int b = 0; b < B; ++b) row[b] = kReversed.of[data[B - 1 - b]];
+        ReverseBits(data, B, row);
       }
       w.Add(row);
     }

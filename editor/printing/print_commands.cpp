@@ -19,8 +19,7 @@ int16_t S16(int v) { return static_cast<int16_t>(v); }
 int PageX(int x) { return kDotsPerPixel * (x + kPageShiftX); }
 int PageY(int y) { return kDotsPerPixel * (y + kPageShiftY); }
 
-void PrintTextElement(const Element& e) {
-  const ElementFields f = DecodeElement(e);
+void PrintTextElement(const ElementFields& f) {
   int cornerX, cornerY;
   TextCorner(f, cornerX, cornerY);
   // A text read from a file cannot carry printer commands: control bytes
@@ -33,8 +32,7 @@ void PrintTextElement(const Element& e) {
   PrintTextAt(S16(PageX(cornerX) - kTextCursorLeft), S16(PageY(cornerY) + kTextCursorDown), text);
 }
 
-void PrintLineElement(const Element& e) {
-  const ElementFields f = DecodeElement(e);
+void PrintLineElement(const ElementFields& f) {
   int16_t px = S16(PageX(f.x) - 3), py = S16(PageY(f.y) + 1), d = S16(kDotsPerPixel * f.length - 1);
   if (f.direction == 'H') PrintFrame(px, py, S16(px + d), py, 3);
   else PrintFrame(px, py, px, S16(py + d), 3);
@@ -56,8 +54,8 @@ bool PrintElement(const Element& e, std::string& problem) {
   const ElementFields f = DecodeElement(e);
   switch (f.kind) {
     case ElementKindValue::Erased: return true;
-    case ElementKindValue::Text: PrintTextElement(e); return true;
-    case ElementKindValue::Line: PrintLineElement(e); return true;
+    case ElementKindValue::Text: PrintTextElement(f); return true;
+    case ElementKindValue::Line: PrintLineElement(f); return true;
     case ElementKindValue::Symbol: break;
   }
   return PrintSymbolRaster(S16(f.x + kPageShiftX), S16(f.y + kPageShiftY), f.symbolName.View(), f.orientation,

@@ -11,7 +11,8 @@
 
 // Within a print job each raster file is read once: the job keeps the files
 // it has read (at most one per library symbol, each at most 178 x 25 bytes)
-// from StartRasterJob until EndRasterJob.
+// and the rows made of each in each orientation it was printed in (each at
+// most 184 rows of 30 bytes) from StartRasterJob until EndRasterJob.
 void StartRasterJob();
 void EndRasterJob();
 

@@ -126,6 +126,29 @@ TEST_F(SymbolRasterTest, EveryOrientationSendsTheCellsWhereItTakesThem) {
   }
 }
 
+// A job makes a symbol's rows in an orientation once: printed again, at
+// another place, it sends what a print outside a job sends there; the next
+// job reads the file again.
+TEST_F(SymbolRasterTest, WithinAJobASymbolPrintedAgainSendsWhatAPrintOutsideAJobSends) {
+  AddSymbol("SYM", 10, 5);
+  for (uint32_t seed : {5u, 6u}) {
+    MakeFile("SYM.ptr", RandomRaster(10, 5, seed).Bytes());
+    const std::string orientations = "RrlLuUDd";
+    std::vector<std::string> alone;
+    for (int place = 0; place < 2; ++place)
+      for (char o : orientations) alone.push_back(PrintOne(100 + 7 * place, 200 - 3 * place, o));
+    StartRasterJob();
+    size_t i = 0;
+    for (int place = 0; place < 2; ++place) {
+      for (char o : orientations) {
+        EXPECT_EQ(PrintOne(100 + 7 * place, 200 - 3 * place, o), alone[i]) << o << " at place " << place;
+        ++i;
+      }
+    }
+    EndRasterJob();
+  }
+}
+
 TEST_F(SymbolRasterTest, TenByFiveRowsAndCursors) {
   AddSymbol("SYM", 10, 5);
   RasterFile f = RandomRaster(10, 5, 5u);
