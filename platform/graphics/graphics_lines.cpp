@@ -8,6 +8,7 @@
 // major axis (above and below a flat line, left and right of a steep one).
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/graphics/graphics_internal.h"
@@ -27,10 +28,51 @@ inline void PlotThick(int x, int y, bool flat, uint8_t c) {
   }
 }
 
+// A thin line with both ends on the screen: the same walk as below with
+// nothing to clip, through a pointer into the framebuffer.
+void ThinLineOnScreen(int x1, int y1, int x2, int y2, uint8_t c) {
+  const int dx = x2 - x1, dy = y2 - y1;
+  const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const bool flat = adx >= ady;
+  const int n = flat ? adx : ady, m = flat ? ady : adx;
+  if (m == 0) {
+    if (flat) {
+      std::memset(&RawPixel(std::min(x1, x2), y1), c, static_cast<size_t>(n + 1));
+    } else {
+      uint8_t* at = &RawPixel(x1, std::min(y1, y2));
+      for (int t = 0; t <= n; ++t, at += kScreenWidth) *at = c;
+    }
+    return;
+  }
+  const long xStep = dx < 0 ? -1 : 1, yStep = dy < 0 ? -kScreenWidth : kScreenWidth;
+  const long majorStep = flat ? xStep : yStep, minorStep = flat ? yStep : xStep;
+  uint8_t* at = &RawPixel(x1, y1);   // the pixel at step t, minor offset q
+  int r = 0;
+  for (int t = 0; t <= n; ++t, at += majorStep) {
+    const int twice = 2 * r;
+    if (twice > n || (twice == n && 2 * t > n)) {
+      at[minorStep] = c;
+    } else {
+      if (twice == n && 2 * t == n) at[minorStep] = c;
+      *at = c;
+    }
+    r += m;
+    if (r >= n) {
+      r -= n;
+      at += minorStep;
+    }
+  }
+}
+
 }  // namespace
 
 void Line(int x1, int y1, int x2, int y2) {
   const uint8_t c = static_cast<uint8_t>(gGraphics.colour);
+  if (gGraphics.thickness != 3 && OnScreen(x1, y1) && OnScreen(x2, y2)) {
+    ThinLineOnScreen(x1, y1, x2, y2, c);
+    ScreenChanged();
+    return;
+  }
   const long dx = std::labs(static_cast<long>(x2) - x1), dy = std::labs(static_cast<long>(y2) - y1);
   const bool flat = dx >= dy;
   // Walk the major axis a from a0; the minor axis b moves by bstep.
@@ -107,12 +149,37 @@ void Rectangle(int x1, int y1, int x2, int y2) {
   Line(x1, y2, x1, y1);
 }
 
+namespace {
+
+// The last bar painted and the screen's generation just after it: the same
+// bar again with nothing drawn since (a screen reset and the redraw that
+// follows both clear the drawing area) has nothing left to change.
+struct LastBar {
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+  uint8_t colour = 0;
+  uint64_t generation = 0;
+};
+LastBar lastBar;
+
+}  // namespace
+
 void Bar(int x1, int y1, int x2, int y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   if (y1 < 0) y1 = 0;
   if (y2 >= kScreenHeight) y2 = kScreenHeight - 1;
+  if (x1 < 0) x1 = 0;
+  if (x2 >= kScreenWidth) x2 = kScreenWidth - 1;
   const uint8_t c = static_cast<uint8_t>(gGraphics.fillColour);
-  for (int y = y1; y <= y2; ++y) FillSpanClipped(x1, x2, y, c);
+  if (x1 > x2 || y1 > y2) {
+    ScreenChanged();
+    return;
+  }
+  const LastBar& last = lastBar;
+  if (last.generation == gGraphics.generation && last.colour == c && last.x1 == x1 && last.y1 == y1 &&
+      last.x2 == x2 && last.y2 == y2)
+    return;
+  for (int y = y1; y <= y2; ++y) std::memset(&RawPixel(x1, y), c, static_cast<size_t>(x2 - x1 + 1));
   ScreenChanged();
+  lastBar = {x1, y1, x2, y2, c, gGraphics.generation};
 }

@@ -1,11 +1,29 @@
 // Saving and restoring rectangles of the screen.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/graphics/graphics_internal.h"
 
 namespace {
 // A picture wider or higher than this is refused (left empty) rather than allocated.
 constexpr long kMaxPictureSide = 4096;
+
+// One row of a picture onto the screen, eight pixels a step: each pixel the
+// picture's (ORed with the screen's), kept to the 16 palette indexes.
+template <bool kOr>
+void PutRow(uint8_t* dst, const uint8_t* src, int n) {
+  constexpr uint64_t kLowNibbles = 0x0F0F0F0F0F0F0F0Full;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t s, d = 0;
+    std::memcpy(&s, src + i, 8);
+    if constexpr (kOr) std::memcpy(&d, dst + i, 8);
+    const uint64_t v = (s | d) & kLowNibbles;
+    std::memcpy(dst + i, &v, 8);
+  }
+  for (; i < n; ++i) dst[i] = static_cast<uint8_t>((kOr ? dst[i] | src[i] : src[i]) & 15);
+}
+
 }  // namespace
 
 void ReservePicture(Picture& p, int w, int h) {
@@ -42,12 +60,16 @@ void PutImage(int x, int y, const Picture& p, PutMode mode) {
   const int toX = static_cast<int>(std::min(static_cast<long>(x) + p.width - 1, kScreenWidth - 1L));
   const int fromY = std::max(y, 0);
   const int toY = static_cast<int>(std::min(static_cast<long>(y) + p.height - 1, kScreenHeight - 1L));
+  if (fromX > toX) {
+    ScreenChanged();
+    return;
+  }
+  const int n = toX - fromX + 1;
   for (int py = fromY; py <= toY; ++py) {
     const uint8_t* src = p.pixels.data() + static_cast<long>(py - y) * p.width + (fromX - x);
-    for (int px = fromX; px <= toX; ++px, ++src) {
-      uint8_t& dst = RawPixel(px, py);
-      dst = static_cast<uint8_t>((mode == PutMode::Or ? dst | *src : *src) & 15);
-    }
+    uint8_t* dst = &RawPixel(fromX, py);
+    if (mode == PutMode::Or) PutRow<true>(dst, src, n);
+    else PutRow<false>(dst, src, n);
   }
   ScreenChanged();
 }

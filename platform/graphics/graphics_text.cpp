@@ -57,6 +57,15 @@ void DrawStrokedGlyph(int x, int y, unsigned char code, int size) {
 
 void DrawBitmapGlyph(int x, int y, unsigned char code, int scale, uint8_t fg) {
   const uint8_t* rows = Glyph8x8(code);
+  if (scale == 1 && OnScreen(x, y) && OnScreen(x + 7, y + 7)) {   // the common case: no clipping
+    for (int r = 0; r < 8; ++r) {
+      if (!rows[r]) continue;
+      uint8_t* row = &RawPixel(x, y + r);
+      for (int c = 0; c < 8; ++c)
+        if (rows[r] & (0x80 >> c)) row[c] = fg;
+    }
+    return;
+  }
   for (int r = 0; r < 8; ++r) {
     if (!rows[r]) continue;
     for (int c = 0; c < 8; ++c) {

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "tests/platform_graphics/canvas.h"
 
@@ -174,6 +176,76 @@ TEST_F(Canvas, ThickRectangle) {
             "01111111110\n"
             "00111111100\n"
             "00000000000\n");
+}
+
+TEST_F(Canvas, ThinLinesInsideTheScreenAreTheLinesCutAtItsEdges) {
+  // A thin line with both ends on the screen is walked without clipping; the
+  // same line moved to start off each edge is clipped. Every slope and
+  // direction within a 40 x 40 box: the clipped one is the other's pixels
+  // moved, less those off the screen.
+  const int kMoves[][2] = {{-330, 0}, {329, 0}, {0, -250}, {0, 249}};
+  for (int dx = -20; dx <= 20; ++dx)
+    for (int dy = -20; dy <= 20; ++dy) {
+      ResetGraphicsState();
+      Line(320, 240, 320 + dx, 240 + dy);
+      std::vector<std::pair<int, int>> whole;
+      for (int y = 220; y <= 260; ++y)
+        for (int x = 300; x <= 340; ++x)
+          if (GetPixel(x, y) == 15) whole.push_back({x, y});
+      ASSERT_EQ(CountColour(15), static_cast<int>(whole.size()));
+      for (const auto& m : kMoves) {
+        ResetGraphicsState();
+        Line(320 + m[0], 240 + m[1], 320 + m[0] + dx, 240 + m[1] + dy);
+        int seen = 0, missing = 0;
+        for (const auto& [x, y] : whole) {
+          const int mx = x + m[0], my = y + m[1];
+          if (mx < 0 || my < 0 || mx >= kScreenWidth || my >= kScreenHeight) continue;
+          ++seen;
+          missing += GetPixel(mx, my) != 15;
+        }
+        EXPECT_EQ(missing, 0) << dx << "," << dy << " moved " << m[0] << "," << m[1];
+        EXPECT_EQ(CountColour(15), seen) << dx << "," << dy << " moved " << m[0] << "," << m[1];
+      }
+    }
+}
+
+TEST_F(Canvas, ABarAgainPaintsWhateverWasDrawnSince) {
+  // The same bar twice in a row has nothing to change the second time;
+  // whatever is drawn in between is painted over by the next one.
+  void (*const kBetween[])() = {
+      [] { PutPixel(12, 12, 1); },
+      [] { Line(10, 10, 20, 20); },
+      [] { Circle(15, 15, 3); },
+      [] { OutTextXY(10, 10, "A"); },
+      [] { ClearScreen(2); },
+      [] {
+        Picture p;
+        GetImage(100, 100, 120, 120, p);
+        PutImage(10, 10, p, PutMode::Copy);
+      },
+      [] {
+        SetFillColour(15);
+        FloodFill(15, 15, 0);
+        SetFillColour(4);
+      },
+  };
+  std::string painted;
+  for (int r = 0; r < 21; ++r) painted += std::string(21, '4') + '\n';
+  for (auto draw : kBetween) {
+    ResetGraphicsState();
+    SetFillColour(4);
+    Bar(10, 10, 30, 30);
+    Bar(10, 10, 30, 30);
+    EXPECT_EQ(Area(10, 10, 21, 21), painted);
+    draw();
+    EXPECT_NE(Area(10, 10, 21, 21), painted);
+    Bar(10, 10, 30, 30);
+    EXPECT_EQ(Area(10, 10, 21, 21), painted);
+  }
+  // And in another fill colour.
+  SetFillColour(5);
+  Bar(10, 10, 30, 30);
+  EXPECT_EQ(CountColour(5), 21 * 21);
 }
 
 TEST_F(Canvas, BarWithSwappedCornersAndOffScreen) {
