@@ -2,8 +2,10 @@
 // OutlineTable; looking symbols up by name.
 #include "editor/model/symbol_library.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "common/file_utils.h"
 #include "common/text_utils.h"
@@ -131,26 +133,60 @@ LibraryProblem LoadSymbolLibrary() {
 
 // ---- Look-up ----------------------------------------------------------------------
 
-// Columns 5-12 of an entry, spaces skipped, equal the name: compared in
-// place, since every placed symbol of a redraw is looked up so.
-static bool EntryNamed(const SymbolIndexEntry& entry, std::string_view name) {
-  // Column 5 holds the first letter of nearly every name: most entries
-  // are told apart there.
-  if (!name.empty() && entry.Length() >= 5 && entry.chars[4] != ' ' && entry.chars[4] != name[0]) return false;
-  size_t matched = 0;
-  for (int c = 5; c <= 12 && c <= entry.Length(); ++c) {
-    const char ch = entry.Column(c);
-    if (ch == ' ') continue;
-    if (matched == name.size() || name[matched] != ch) return false;
-    ++matched;
+// A name as one word: its characters, then spaces to 8. No entry's columns
+// 5-12 without their spaces are longer or hold a space, so such a name is
+// no entry's.
+static bool NameWord(std::string_view name, uint64_t& word) {
+  if (name.size() > 8 || name.find(' ') != std::string_view::npos) return false;
+  char columns[8];
+  std::memset(columns, ' ', sizeof columns);
+  std::memcpy(columns, name.data(), name.size());
+  std::memcpy(&word, columns, sizeof word);
+  return true;
+}
+
+// The entries' names as words, sorted, with the copy of the index they
+// were made from: made again whenever the index is not that copy, which
+// takes one comparison of its bytes. A redraw and a print job look up
+// every placed symbol, and a scan compared half the index each time.
+struct NameWords {
+  const SymbolIndex* index = nullptr;
+  int16_t count = -1;
+  SymbolIndexEntry entries[kMaxSymbols + 1];
+  std::vector<std::pair<uint64_t, int16_t>> sorted;   // by word, then entry
+};
+static NameWords nameWords;
+
+static const NameWords& NameWordsOf(const SymbolIndex& index) {
+  NameWords& w = nameWords;
+  const size_t bytes = sizeof(SymbolIndexEntry) * size_t(index.count > 0 ? index.count : 0);
+  if (w.index == &index && w.count == index.count && std::memcmp(w.entries + 1, index.entries + 1, bytes) == 0)
+    return w;
+  w.index = &index;
+  w.count = index.count;
+  std::memcpy(w.entries + 1, index.entries + 1, bytes);
+  w.sorted.clear();
+  for (int16_t k = 1; k <= index.count; ++k) {
+    // Columns 5-12 without their spaces.
+    const SymbolIndexEntry& entry = index.entries[k];
+    char name[8];
+    size_t n = 0;
+    for (int c = 5; c <= 12 && c <= entry.Length(); ++c)
+      if (entry.Column(c) != ' ') name[n++] = entry.Column(c);
+    uint64_t word = 0;
+    NameWord(std::string_view(name, n), word);
+    w.sorted.emplace_back(word, k);
   }
-  return matched == name.size();
+  std::sort(w.sorted.begin(), w.sorted.end());
+  return w;
 }
 
 int16_t FindSymbolByName(const SymbolIndex& index, std::string_view name) {
-  for (int16_t k = 1; k <= index.count; ++k)
-    if (EntryNamed(index.entries[k], name)) return k;
-  return 0;
+  uint64_t word;
+  if (!NameWord(name, word)) return 0;
+  const NameWords& w = NameWordsOf(index);
+  const auto first = std::lower_bound(w.sorted.begin(), w.sorted.end(), std::make_pair(word, int16_t(0)));
+  return first != w.sorted.end() && first->first == word ? first->second : 0;
 }
 
 int16_t FindSymbolByName(std::string_view name) { return FindSymbolByName(symbolIndex, name); }

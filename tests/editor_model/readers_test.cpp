@@ -41,6 +41,31 @@ TEST(SymbolLibraryBytes, TheEntryGetsItsFirstLineAndCount) {
   EXPECT_EQ(FindSymbolByName(library.index, "CAP"), 0);
 }
 
+// A name is found in columns 5-12 of an entry without their spaces,
+// wherever the spaces stand, in entries as read and as rewritten, of any
+// length; the first of two entries of one name is the one found.
+TEST(SymbolLibraryBytes, NamesAreFoundWhereverTheirSpacesStand) {
+  static SymbolIndex index;
+  const char* kEntries[] = {
+      "0001RES         1    2", "0002R ES", "0003 CAP        3    4", "0004NAND3",
+      "0005NAND    ", "0006NAND3       9    9", "0007ABCDEFGH   11   12", "0008ABCDEFGHIJ",
+      "0009 D I O D", "0010", "0011X", "0012  Q     ", "0013 R  E S      5    6",
+  };
+  index.count = 0;
+  for (const char* e : kEntries) index.entries[++index.count] = SymbolIndexEntry(e);
+  const struct { const char* name; int16_t found; } kLookups[] = {
+      {"RES", 1}, {"CAP", 3}, {"NAND3", 4}, {"NAND", 5}, {"ABCDEFGH", 7}, {"ABCDEFG", 0},
+      {"ABCDEFGHI", 0}, {"DIOD", 9}, {"X", 11}, {"Q", 12}, {"", 10}, {"R ES", 0}, {"RE", 0},
+      {"C", 0}, {"NAND33", 0}, {"res", 0},
+  };
+  for (const auto& l : kLookups) EXPECT_EQ(FindSymbolByName(index, l.name), l.found) << l.name;
+  index.entries[2] = SymbolIndexEntry("0002CAP         7    8");   // CAP now twice: the first is found
+  EXPECT_EQ(FindSymbolByName(index, "CAP"), 2);
+  index.entries[1] = SymbolIndexEntry("0001            1    2");
+  EXPECT_EQ(FindSymbolByName(index, "RES"), 13);
+  EXPECT_EQ(FindSymbolByName(index, ""), 1);
+}
+
 TEST(SymbolLibraryBytes, Problems) {
   struct Case { const char* index; const char* file; const char* message; };
   const Case cases[] = {
