@@ -168,15 +168,87 @@ inline bool SoundPages(const PclRenderer* r) {
   return sound;
 }
 
+// A kept page of the whole stream as its rows: those it marked, or all of
+// them when it does not say. A row that a page did not mark is all 0.
+struct PclRows {
+  bool landscape = false;
+  int width = 0, height = 0, stride = 0;
+  std::vector<uint8_t> marked;   // a flag a row
+  std::vector<size_t> at;        // where a marked row's bytes start in `bytes`
+  std::vector<uint8_t> bytes;
+};
+
+inline void KeepRows(const PclPage& page, PclRows& rows) {
+  rows.landscape = page.landscape;
+  rows.width = page.width;
+  rows.height = page.height;
+  rows.stride = page.stride;
+  const size_t height = size_t(page.height), stride = size_t(page.stride);
+  const bool known = page.rowsMarked.size() == height;
+  rows.marked.assign(height, 1);
+  if (known) std::copy(page.rowsMarked.begin(), page.rowsMarked.end(), rows.marked.begin());
+  rows.at.assign(height, 0);
+  rows.bytes.clear();
+  for (size_t y = 0; y < height; ++y)
+    if (rows.marked[y]) {
+      rows.at[y] = rows.bytes.size();
+      rows.bytes.insert(rows.bytes.end(), page.bits.begin() + long(y * stride), page.bits.begin() + long((y + 1) * stride));
+    }
+}
+
+// The same dots on a sound page as on the kept one: a row marked on either
+// is compared (a row left unmarked is all 0), the others are 0 on both.
+inline bool SameDots(const PclRows& kept, const PclPage& page) {
+  if (kept.landscape != page.landscape || kept.width != page.width || kept.height != page.height ||
+      kept.stride != page.stride)
+    return false;
+  static const uint8_t kBlank[512] = {};
+  const size_t height = size_t(page.height), stride = size_t(page.stride);
+  if (stride > sizeof kBlank) return false;
+  const bool known = page.rowsMarked.size() == height;
+  for (size_t y = 0; y < height; ++y) {
+    const uint8_t* a = kept.marked[y] ? kept.bytes.data() + kept.at[y] : nullptr;
+    const uint8_t* b = !known || page.rowsMarked[y] ? page.bits.data() + y * stride : nullptr;
+    if ((a || b) && std::memcmp(a ? a : kBlank, b ? b : kBlank, stride) != 0) return false;
+  }
+  return true;
+}
+
+// The interpreter keeps the room of a few freed pages for the next ones.
+// Rooms as large as a landscape page, made once, serve a page of either
+// orientation; and with the whole stream's renderer freed before the
+// pieces' opens, no input needs more rooms than are kept. Under the
+// sanitizer every fresh page is freshly mapped memory, and making and
+// ending its million bytes took most of an input's time.
+inline void KeepPageRooms() {
+  static const bool kept = [] {
+    static const char kFourLandscapePages[] = "\x1b" "E\x1b&l1Ox\fx\fx\fx\f";
+    PclRenderer* r = PclOpen(4);
+    if (r == nullptr) return false;
+    PclFeed(r, reinterpret_cast<const uint8_t*>(kFourLandscapePages), sizeof kFourLandscapePages - 1);
+    std::string error;
+    PclFinish(r, error);
+    PclFree(r);
+    return true;
+  }();
+  (void)kept;
+}
+
 inline bool PclInput(const uint8_t* data, size_t size) {
+  KeepPageRooms();
+  static PclRows kept[2];
   PclRenderer* whole = RenderPcl(data, size, std::max<size_t>(size, 1));
-  PclRenderer* pieces = RenderPcl(data, size, size > 0 ? size_t(data[0] % 64) + 1 : 1);
-  bool same = whole && pieces && SoundPages(whole) && SoundPages(pieces) &&
-              PclPageCount(whole) == PclPageCount(pieces) && PclPages(whole).size() == PclPages(pieces).size();
-  for (size_t i = 0; same && i < PclPages(whole).size(); ++i)
-    same = PclPages(whole)[i].landscape == PclPages(pieces)[i].landscape &&
-           PclPages(whole)[i].bits == PclPages(pieces)[i].bits;
+  if (whole == nullptr || !SoundPages(whole)) {
+    PclFree(whole);
+    return false;
+  }
+  const int count = PclPageCount(whole);
+  const size_t pages = PclPages(whole).size();
+  for (size_t i = 0; i < pages; ++i) KeepRows(PclPages(whole)[i], kept[i]);
   PclFree(whole);
+  PclRenderer* pieces = RenderPcl(data, size, size > 0 ? size_t(data[0] % 64) + 1 : 1);
+  bool same = pieces && SoundPages(pieces) && PclPageCount(pieces) == count && PclPages(pieces).size() == pages;
+  for (size_t i = 0; same && i < pages; ++i) same = SameDots(kept[i], PclPages(pieces)[i]);
   PclFree(pieces);
   return same;
 }
