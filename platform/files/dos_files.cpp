@@ -18,6 +18,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "platform/files/dos_files_internal.h"
 #include "platform/files/dos_names.h"
@@ -29,6 +30,10 @@ struct DosFilesState {
   // so a short form that changes with its siblings cannot move them.
   std::vector<std::string> driveHostDir[26];
   int currentDrive = 2;                   // C:
+  // The current drive's root and driveHostDir joined: the host path of a
+  // plain name there is this and the name (every file a start-up and a
+  // print job read).
+  std::string currentHostDir;
   std::string startHostDir;
   bool initialised = false;
 };
@@ -399,6 +404,12 @@ static std::string DosForm(int drive, const std::vector<std::string>& parts) {
   return s;
 }
 
+static void SetCurrentHostDir() {
+  dos.currentHostDir = dos.driveRoot[dos.currentDrive];
+  for (const std::string& part : dos.driveHostDir[dos.currentDrive])
+    dos.currentHostDir = JoinHost(dos.currentHostDir, part);
+}
+
 void DosFilesInit() {
   char cwd[PATH_MAX];
   DosFilesInitAt(getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string("/"));
@@ -458,6 +469,7 @@ void DosFilesInitAt(const std::string& startHostDir) {
     i = j + 1;
   }
   ResolveParts(best, hostParts, &dos.driveDir[best], &dos.driveHostDir[best]);
+  SetCurrentHostDir();
 }
 
 std::string DosCurrentDirectory() {
@@ -478,6 +490,11 @@ std::string DosToHostPath(const std::string& dosPath) {
 }
 
 std::string DosSpeltHostPath(const std::string& dosPath) {
+  EnsureInit();
+  // A plain name: the one part below the current directory.
+  const bool plain = !dosPath.empty() && dosPath != "." && dosPath != ".." &&
+                     dosPath.find_first_of(std::string_view("\\/:\0", 4)) == std::string::npos;
+  if (plain) return dos.driveRoot[dos.currentDrive].empty() ? std::string() : JoinHost(dos.currentHostDir, dosPath);
   int drive;
   std::vector<std::string> parts;
   if (!ParseDosPath(dosPath, drive, parts) || dos.driveRoot[drive].empty()) return "";
@@ -724,6 +741,7 @@ int DosChangeDirectory(const std::string& dosPath) {
   dos.currentDrive = drive;
   dos.driveDir[drive] = dosParts;
   dos.driveHostDir[drive] = hostParts;
+  SetCurrentHostDir();
   return 0;
 }
 

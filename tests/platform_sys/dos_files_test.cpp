@@ -491,3 +491,32 @@ TEST_F(DosFiles, FewLetteredNamesResolveAsListed) {
     for (const std::string& name : names) rmdir(Host(name).c_str());
   }
 }
+
+// A plain name is read in the current directory, whichever it is now: the
+// start directory, one changed to, a drive's root.
+TEST_F(DosFiles, PlainNamesAreReadInTheCurrentDirectory) {
+  MakeDir("Work");
+  MakeDir("Work/sub");
+  MakeFile("x.txt", "root");
+  MakeFile("Work/x.txt", "work");
+  MakeFile("Work/sub/x.txt", "sub");
+  auto read = [](const std::string& name) {
+    std::vector<uint8_t> bytes;
+    const int error = DosReadFile(name, bytes);
+    return error != 0 ? "error " + std::to_string(error) : std::string(bytes.begin(), bytes.end());
+  };
+  EXPECT_EQ(read("x.txt"), "root");
+  StartIn("Work");
+  EXPECT_EQ(read("x.txt"), "work");
+  EXPECT_EQ(read("X.TXT"), "work");
+  ASSERT_EQ(DosChangeDirectory("SUB"), 0);
+  EXPECT_EQ(read("x.txt"), "sub");
+  EXPECT_EQ(read(".."), "error " + std::to_string(EISDIR));
+  ASSERT_EQ(DosChangeDirectory("E:\\"), 0);
+  EXPECT_EQ(read("x.txt"), "root");
+  ASSERT_EQ(DosChangeDirectory("D:\\"), 0);
+  EXPECT_EQ(read("x.txt"), "error " + std::to_string(ENOENT));
+  ASSERT_EQ(DosChangeDirectory(root.substr(1) + "\\WORK"), 0);   // D: is /
+  EXPECT_EQ(read("x.txt"), "work");
+  EXPECT_EQ(read("nothing"), "error " + std::to_string(ENOENT));
+}
