@@ -62,8 +62,11 @@ bool NextTextLine(TextLineReader& reader, int width, ShortString<255>& line) {
   // The line up to its end, kept in one piece: every library and drawing
   // file is read through here.
   const size_t size = b.size();
+  // Every character of a line's text but a few controls lies above the
+  // three that end it, so one comparison passes nearly every character.
+  const uint8_t* const data = b.data();
   size_t end = p;
-  while (end < size && b[end] != '\r' && b[end] != '\n' && b[end] != 26) ++end;
+  while (end < size && (data[end] > 26 || (data[end] != '\r' && data[end] != '\n' && data[end] != 26))) ++end;
   const size_t keep = width <= 0 ? 0 : std::min(end - p, size_t(width > 255 ? 255 : width));
   line.Append(std::string_view(reinterpret_cast<const char*>(b.data() + p), keep));
   p = end;

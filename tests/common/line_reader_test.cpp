@@ -36,6 +36,7 @@ TEST(LineReader, LineEndsWidthsAndCtrlZ) {
       {"AB\r\nC", 0, V{"", ""}},             // no width keeps nothing of a line
       {"AB\r\nC\x1a", -1, V{"", ""}},
       {"ABC\x1a\r\n", 2, V{"AB"}},
+      {"\t\x0b\x19\x1b\x7f\xff\x0c\r\nD", 10, V{"\t\x0b\x19\x1b\x7f\xff\x0c", "D"}},   // other controls are text
   };
   for (const LineCase& c : cases) EXPECT_EQ(Lines(c.content, c.width), c.expected) << c.content;
 }
