@@ -1,5 +1,8 @@
 // Drawing one symbol at three times the editor's scale and sampling it
 // into its printer raster file.
+#include <set>
+#include <string_view>
+
 #include "common/clock_wait.h"
 #include "common/file_utils.h"
 #include "common/text_utils.h"
@@ -70,8 +73,17 @@ int RasterizeSymbol(int k, std::string& problem) {
   SetColour(15);
   SetFillColour(15);
   OutlineDrawing d{200, 200, kDotsPerPixel, 'R'};
-  for (int i = 2; i <= count; ++i)
+  // Everything is drawn in colour 15 and no dot ever turns back, so a
+  // line, arc or circle drawn once already holds every dot a copy of it
+  // (the same text) would set, fills between them or not: the copies are
+  // left out (a long outline of one circle repeated took seconds).
+  std::set<std::string_view> drawn;
+  for (int i = 2; i <= count; ++i) {
+    const std::string_view line = symbolLines.lines[i].View();
+    const char letter = line.empty() ? '\0' : line[0];
+    if ((letter == 'L' || letter == 'A' || letter == 'C') && !drawn.insert(line).second) continue;
     DrawOutlineLine(symbolLines.lines[i].chars, symbolLines.lines[i].Length(), d);
+  }
 
   RasterGeometry g = RasterGeometryFor(header.halfWidth, header.halfHeight);
   ShowBoxBriefly(g);

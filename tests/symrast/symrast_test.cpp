@@ -330,8 +330,35 @@ TEST(Symrast, ListingFillsTwentyRowsAColumn) {
   EXPECT_FALSE(lit(37, 1, 12));
 }
 
-// Every bundled raster, read back as a picture, is the symbol drawn at
-// scale 3 with 3-pixel lines about (200, 200), turned as the format says.
+// The bits of a raster file that differ from the symbol file's every line
+// drawn at scale 3 with 3-pixel lines about (200, 200), turned as the
+// format says; -1 when the file has not the symbol's size.
+int WrongRasterBits(const std::string& scr, const std::string& ptr) {
+  int w = std::stoi(scr.substr(0, 2)), h = std::stoi(scr.substr(3, 2));
+  RasterGeometry g = RasterGeometryFor(w, h);
+  if (ptr.size() != size_t(g.lines) * size_t(g.bytesPerLine + 2)) return -1;
+  ClearScreen(0);
+  SetLineThickness(3);
+  SetColour(15);
+  SetFillColour(15);
+  size_t p = scr.find("\r\n") + 2;
+  while (p < scr.size()) {
+    size_t e = scr.find("\r\n", p);
+    std::string l = scr.substr(p, e - p).substr(0, 15);
+    p = e == std::string::npos ? scr.size() : e + 2;
+    DrawOutlineLine(l.c_str(), int(l.size()), OutlineDrawing{200, 200, 3, 'R'});
+  }
+  int wrong = 0;
+  for (int i = 0; i < g.lines; ++i)
+    for (int bitPos = 0; bitPos < 8 * g.bytesPerLine; ++bitPos) {
+      int expected = GetPixel(g.right - i, g.top + bitPos) & 1;
+      if (g.top + bitPos == g.bottom + 1) continue;   // the shown box was wiped there
+      wrong += RasterBit(ptr, g.bytesPerLine, i + 1, bitPos + 1) != expected;
+    }
+  return wrong;
+}
+
+// Every bundled raster, read back as a picture, is its symbol drawn.
 TEST(Symrast, BundledRastersMatchTheSymbolsDrawnAtScaleThree) {
   std::string index = ReadWholeFile(DistPath("sym_scr.idx"));
   ASSERT_FALSE(index.empty());
@@ -346,34 +373,32 @@ TEST(Symrast, BundledRastersMatchTheSymbolsDrawnAtScaleThree) {
       if (line[c] != ' ' && line[c] != '\r') name += line[c];
     if (name.empty()) continue;
     std::string scr = ReadWholeFile(DistPath(name + ".scr"));
-    std::string ptr = ReadWholeFile(DistPath(name + ".ptr"));
     ASSERT_FALSE(scr.empty()) << name;
-    int w = std::stoi(scr.substr(0, 2)), h = std::stoi(scr.substr(3, 2));
-    RasterGeometry g = RasterGeometryFor(w, h);
-    ASSERT_EQ(ptr.size(), size_t(g.lines) * size_t(g.bytesPerLine + 2)) << name;
-
-    ClearScreen(0);
-    SetLineThickness(3);
-    SetColour(15);
-    SetFillColour(15);
-    size_t p = 0;
-    while (p < scr.size()) {
-      size_t e = scr.find("\r\n", p);
-      std::string l = scr.substr(p, e - p).substr(0, 15);
-      p = e == std::string::npos ? scr.size() : e + 2;
-      DrawOutlineLine(l.c_str(), int(l.size()), OutlineDrawing{200, 200, 3, 'R'});
-    }
-    int wrong = 0;
-    for (int i = 0; i < g.lines; ++i)
-      for (int bitPos = 0; bitPos < 8 * g.bytesPerLine; ++bitPos) {
-        int expected = GetPixel(g.right - i, g.top + bitPos) & 1;
-        if (g.top + bitPos == g.bottom + 1) continue;   // the shown box was wiped there
-        wrong += RasterBit(ptr, g.bytesPerLine, i + 1, bitPos + 1) != expected;
-      }
-    EXPECT_EQ(wrong, 0) << name;
+    EXPECT_EQ(WrongRasterBits(scr, ReadWholeFile(DistPath(name + ".ptr"))), 0) << name;
     ++checked;
   }
   EXPECT_GE(checked, 30);
+}
+
+// Lines, arcs and circles drawn again, before and after fills, and fills
+// again: the raster is the symbol with every one of its lines drawn.
+TEST(Symrast, RepeatedOutlineLinesMakeTheRasterOfEveryLineDrawn) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> kSymbols = {
+      {"RING", {"10 10", "C  0  0  8", "C  0  0  8", "F  0  0", "C  0  0  8", "L -9  0  9  0", "C  0  0  8"}},
+      {"HALF", {"10 10", "A  0  0  0180 8", "L -8  0  8  0", "F  0 -3", "A  0  0  0180 8", "F  0 -3",
+                "L -8  0  8  0", "A  0  0180360 8", "F  0  3", "A  0  0  0180 8"}},
+      {"SPLIT", {" 9  9", "L -9 -9  9  9", "F  5 -5", "L -9 -9  9  9", "L -9  9  9 -9", "F -5  0",
+                 "L -9  9  9 -9", "F  5 -5"}},
+  };
+  std::vector<RunFile> files = {{"sym_scr.idx", ""}};
+  for (const auto& [name, lines] : kSymbols) {
+    files[0].contents += IndexLine(name) + "\r\n";
+    files.push_back({name + ".scr", Crlf(lines)});
+  }
+  RunResult run = RunSymrast({"ALL"}, files);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  for (const auto& [name, lines] : kSymbols)
+    EXPECT_EQ(WrongRasterBits(Crlf(lines), run.ReadFile(name + ".ptr")), 0) << name;
 }
 
 }  // namespace
