@@ -83,8 +83,15 @@ bool ReadHostDirectory(const std::string& hostDir, std::vector<HostDirEntry>& ou
 }
 
 void NameHostEntries(std::vector<HostDirEntry>& out) {
-  std::sort(out.begin(), out.end(),
-            [](const HostDirEntry& a, const HostDirEntry& b) { return a.hostName < b.hostName; });
+  // Sorted by their places, which move for less than the entries do; no two
+  // entries of a directory share a host name, so the order is the same.
+  std::vector<uint32_t> order(out.size());
+  for (size_t i = 0; i < out.size(); ++i) order[i] = uint32_t(i);
+  std::sort(order.begin(), order.end(), [&out](uint32_t a, uint32_t b) { return out[a].hostName < out[b].hostName; });
+  std::vector<HostDirEntry> sorted;
+  sorted.reserve(out.size());
+  for (uint32_t i : order) sorted.push_back(std::move(out[i]));
+  out.swap(sorted);
   // A valid name keeps its upper-case form unless an earlier entry has it:
   // of each upper-case form the first in host order. Sorting the forms with
   // their places finds those firsts without a set to fill.
@@ -94,10 +101,12 @@ void NameHostEntries(std::vector<HostDirEntry>& out) {
     out[i].dosName.clear();
     if (IsValidDosName(out[i].hostName)) uppers.emplace_back(UpperAscii(out[i].hostName), i);
   }
-  std::sort(uppers.begin(), uppers.end());
+  order.resize(uppers.size());
+  for (size_t k = 0; k < uppers.size(); ++k) order[k] = uint32_t(k);
+  std::sort(order.begin(), order.end(), [&uppers](uint32_t a, uint32_t b) { return uppers[a] < uppers[b]; });
   std::vector<std::string> taken;   // sorted
   taken.reserve(out.size());
-  for (size_t k = 0; k < uppers.size(); ++k) {
+  for (uint32_t k : order) {
     if (!taken.empty() && uppers[k].first == taken.back()) continue;
     out[uppers[k].second].dosName = uppers[k].first;
     taken.push_back(std::move(uppers[k].first));
