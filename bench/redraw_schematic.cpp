@@ -1,5 +1,6 @@
 // RedrawSchematic of a full drawing from the bundled library: 300 symbols
-// in mixed orientations (filled ones among them), 150 wires and 50 texts.
+// in mixed orientations (filled ones among them), 150 wires and 50 texts,
+// unchanged from one redraw to the next or with one label moved each time.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -62,7 +63,14 @@ void BM_RedrawFullDrawing(benchmark::State& state) {
     AppendElement(LineRecord(i % 2 ? 'H' : 'V', 4 + 4 * s.Next(120), 36 + 4 * s.Next(90), 4 * s.Next(40)));
   for (int i = 0; i < 50; ++i) AppendElement(TextRecord(4 * s.Next(140), 40 + 4 * s.Next(100), "LABEL " + std::to_string(i)));
 
+  // Argument 1: the last label moves between two places before every
+  // redraw, so each one draws every record (0: the drawing stays as it is,
+  // as after a dialog or a menu).
+  const bool moving = state.range(0) == 1;
+  const Element label[2] = {TextRecord(8, 440, "MOVING"), TextRecord(12, 440, "MOVING")};
+  int turn = 0;
   for (auto _ : state) {
+    if (moving) schematic.elements[schematic.count] = label[turn ^= 1];
     benchmark::DoNotOptimize(RedrawSchematic().complete);
     benchmark::DoNotOptimize(FramebufferData()[320 * 240]);
   }
@@ -71,7 +79,13 @@ void BM_RedrawFullDrawing(benchmark::State& state) {
   delete outlineTable;
   outlineTable = nullptr;
 }
-BENCHMARK(BM_RedrawFullDrawing)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RedrawFullDrawing)
+    ->ArgName("moving")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -10,12 +10,7 @@ void FramebufferCircle(void*, int x, int y, int radius) { Circle(x, y, radius); 
 void FramebufferArc(void*, int x, int y, int startDeg, int endDeg, int radius) {
   Arc(x, y, startDeg, endDeg, radius);
 }
-void FramebufferFill(void*, int x, int y) {
-  // The seed pixel is cleared first so that a seed on an outline still fills.
-  PutPixel(x, y, 0);
-  SetFillColour(15);
-  FloodFill(x, y, 15);
-}
+void FramebufferFill(void*, int x, int y) { FillOnFramebuffer(x, y, nullptr); }
 void FramebufferText(void*, int x, int y, std::string_view text) {
   SetFont(Font::Stroked, 4);
   OutTextXY(x, y, text);
@@ -24,6 +19,13 @@ void FramebufferText(void*, int x, int y, std::string_view text) {
 const DrawTarget* current = &kFramebufferTarget;
 
 }  // namespace
+
+void FillOnFramebuffer(int x, int y, std::vector<FillSpan>* filled) {
+  // The seed pixel is cleared first so that a seed on an outline still fills.
+  PutPixel(x, y, 0);
+  SetFillColour(15);
+  FloodFill(x, y, 15, filled);
+}
 
 const DrawTarget kFramebufferTarget{nullptr, FramebufferLine, FramebufferCircle, FramebufferArc,
                                     FramebufferFill, FramebufferText, nullptr, nullptr};

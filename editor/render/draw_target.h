@@ -6,6 +6,9 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <vector>
+
+struct FillSpan;
 
 struct DrawTarget {
   void* context = nullptr;
@@ -29,6 +32,8 @@ struct DrawTarget {
 
 // The rasteriser's calls, as the editor draws.
 extern const DrawTarget kFramebufferTarget;
+// Its fill, adding the runs it paints to `filled` when given.
+void FillOnFramebuffer(int x, int y, std::vector<FillSpan>* filled);
 // From now on the outlines and the drawing go to `target` (nullptr: the
 // framebuffer again). The target must outlive its use.
 void SetDrawTarget(const DrawTarget* target);

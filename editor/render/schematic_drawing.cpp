@@ -1,6 +1,11 @@
 // Drawing the records of the Schematic on the screen.
 #include "editor/render/schematic_drawing.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 #include "editor/model/records.h"
 #include "editor/model/schematic_table.h"
 #include "editor/model/symbol_library.h"
@@ -26,6 +31,8 @@ struct RecordCache {
 };
 RecordCache recordCache;
 
+DrawingResult DrawRecords();
+
 // Forgets every lookup when the index is not the one they were made in.
 void CheckIndex() {
   bool same = recordCache.count == symbolIndex.count;
@@ -47,6 +54,119 @@ RecordSlot& RecordOf(int i) {
   return slot;
 }
 
+// The last complete redraw on the framebuffer and all it was drawn from: the
+// records, the library's index and outline lines, and the rows above the
+// drawing area when the drawing reached them. The same redraw again (after
+// a dialog or a menu, which restore the screen and change nothing drawn)
+// puts back its picture instead of drawing every primitive anew.
+constexpr int kAreaTop = 31;
+
+struct ScreenPicture {
+  bool valid = false;
+  std::vector<Element> records;
+  std::vector<SymbolIndexEntry> entries;
+  std::vector<OutlineLine> lines;   // empty without a table
+  bool hasTable = false;
+  bool usesRowsAbove = false;       // the drawing reached rows 0..30, or its fills looked there
+  Picture rowsAbove;                // as they were before, when it did
+  Picture drawn;                    // the drawing area after, or the whole screen when it reached above
+  bool filled = false, wroteText = false;   // the drawing state it left
+};
+ScreenPicture lastPicture;
+
+// While a redraw is drawn for keeping: the topmost row any primitive may
+// touch (a line's upper end, a ring's radius, with a pixel or two to spare)
+// and the topmost run of any fill, on the framebuffer.
+struct Reach {
+  int top = kScreenHeight;
+  int fillTop = kScreenHeight;
+  bool filled = false, wroteText = false;
+  std::vector<FillSpan> spans;
+};
+Reach reach;
+
+void ReachLine(void*, int x1, int y1, int x2, int y2) {
+  reach.top = std::min(reach.top, std::min(y1, y2) - 2);
+  kFramebufferTarget.line(nullptr, x1, y1, x2, y2);
+}
+void ReachCircle(void*, int x, int y, int radius) {
+  reach.top = std::min(reach.top, y - std::max(radius, 0) - 2);
+  kFramebufferTarget.circle(nullptr, x, y, radius);
+}
+// How far above its centre an arc's pixels may reach: its radius when it
+// passes the top of its circle, else as high as its higher end (a pixel lies
+// within half a pixel of the circle, at an angle within the arc).
+int ArcRise(int startDeg, int endDeg, int radius) {
+  radius = std::max(radius, 0);
+  const int span = endDeg - startDeg >= 360 ? 360 : ((endDeg - startDeg) % 360 + 360) % 360;
+  const int a = (startDeg % 360 + 360) % 360, b = a + span;
+  if ((a <= 90 && b >= 90) || b >= 450) return radius + 2;
+  const double sine = std::max(std::sin(a * (M_PI / 180.0)), std::sin(b * (M_PI / 180.0)));
+  const double rise = sine > 0 ? (radius + 1) * sine : std::max(radius - 1, 0) * sine;
+  return static_cast<int>(std::ceil(rise)) + 2;
+}
+
+void ReachArc(void*, int x, int y, int startDeg, int endDeg, int radius) {
+  reach.top = std::min(reach.top, y - ArcRise(startDeg, endDeg, radius));
+  kFramebufferTarget.arc(nullptr, x, y, startDeg, endDeg, radius);
+}
+void ReachFill(void*, int x, int y) {
+  reach.filled = true;
+  reach.spans.clear();
+  FillOnFramebuffer(x, y, &reach.spans);
+  for (const FillSpan& f : reach.spans) reach.fillTop = std::min<int>(reach.fillTop, f.y);
+}
+void ReachText(void*, int x, int y, std::string_view text) {
+  reach.wroteText = true;
+  reach.top = std::min(reach.top, y - 1);
+  kFramebufferTarget.text(nullptr, x, y, text);
+}
+const DrawTarget kReachTarget{nullptr, ReachLine, ReachCircle, ReachArc, ReachFill, ReachText, nullptr, nullptr};
+
+bool SameRowsAbove(const Picture& p) {
+  return p.width == kScreenWidth && p.height == kAreaTop &&
+         std::memcmp(FramebufferData(), p.pixels.data(), p.pixels.size()) == 0;
+}
+
+// Whether the drawing is still what the kept picture was drawn from.
+bool SameDrawing(const ScreenPicture& p) {
+  if (!p.valid || p.records.size() != static_cast<size_t>(schematic.count) ||
+      p.entries.size() != static_cast<size_t>(symbolIndex.count) || p.hasTable != (outlineTable != nullptr))
+    return false;
+  for (int i = 1; i <= schematic.count; ++i)
+    if (!(p.records[i - 1] == schematic.elements[i])) return false;
+  for (int k = 1; k <= symbolIndex.count; ++k)
+    if (!(p.entries[k - 1] == symbolIndex.entries[k])) return false;
+  if (outlineTable != nullptr) {
+    if (p.lines.size() != static_cast<size_t>(std::max<int>(outlineTable->total, 0))) return false;
+    for (int i = 1; i <= outlineTable->total; ++i)
+      if (!(p.lines[i - 1] == outlineTable->lines[i])) return false;
+  }
+  return !p.usesRowsAbove || SameRowsAbove(p.rowsAbove);
+}
+
+// The rows above as they were before the drawing are in p.rowsAbove.
+void KeepDrawing(ScreenPicture& p) {
+  p.records.assign(schematic.elements + 1, schematic.elements + 1 + std::max<int>(schematic.count, 0));
+  p.entries.assign(symbolIndex.entries + 1, symbolIndex.entries + 1 + std::max<int>(symbolIndex.count, 0));
+  p.hasTable = outlineTable != nullptr;
+  if (p.hasTable) p.lines.assign(outlineTable->lines + 1, outlineTable->lines + 1 + std::max<int>(outlineTable->total, 0));
+  else p.lines.clear();
+  // A fill run on the area's top row looks at the row above it.
+  p.usesRowsAbove = reach.top < kAreaTop || reach.fillTop <= kAreaTop;
+  GetImage(0, p.usesRowsAbove ? 0 : kAreaTop, kScreenWidth - 1, kScreenHeight - 1, p.drawn);
+  p.filled = reach.filled;
+  p.wroteText = reach.wroteText;
+  p.valid = true;
+}
+
+void PutBackDrawing(const ScreenPicture& p) {
+  PutImage(0, p.usesRowsAbove ? 0 : kAreaTop, p.drawn, PutMode::Copy);
+  if (p.filled) SetFillColour(15);
+  if (p.wroteText) SetFont(Font::Stroked, 4);
+  SetColour(15);
+}
+
 }  // namespace
 
 void ClearDrawingArea() {
@@ -58,6 +178,29 @@ DrawingResult DrawSchematic() {
   ClearDrawingArea();
   SetColour(15);
   SetLineThickness(1);
+  const bool onScreen = &CurrentDrawTarget() == &kFramebufferTarget;
+  if (onScreen) {
+    if (SameDrawing(lastPicture)) {
+      PutBackDrawing(lastPicture);
+      return {};
+    }
+    lastPicture.valid = false;
+    GetImage(0, 0, kScreenWidth - 1, kAreaTop - 1, lastPicture.rowsAbove);
+    reach.top = reach.fillTop = kScreenHeight;
+    reach.filled = reach.wroteText = false;
+    SetDrawTarget(&kReachTarget);
+  }
+  const DrawingResult drawn = DrawRecords();
+  if (onScreen) {
+    SetDrawTarget(nullptr);
+    if (drawn.complete) KeepDrawing(lastPicture);
+  }
+  return drawn;
+}
+
+namespace {
+
+DrawingResult DrawRecords() {
   const DrawTarget& t = CurrentDrawTarget();
   CheckIndex();
   for (int i = 1; i <= schematic.count; ++i) {
@@ -90,3 +233,5 @@ DrawingResult DrawSchematic() {
   }
   return {};
 }
+
+}  // namespace

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "editor/model/records.h"
 #include "editor/model/symbol_file.h"
+#include "editor/render/draw_target.h"
 #include "editor/render/outline.h"
+#include "editor/render/schematic_drawing.h"
 #include "editor/schematic/schematic.h"
 #include "tests/editor_schematic/schematic_fixture.h"
 
@@ -147,6 +152,77 @@ TEST_F(DrawingTest, PlacingIntoAFullListIsRefused) {
   EXPECT_EQ(schematic.count, kMaxElements);
   EXPECT_FALSE(schematic.modified);
   EXPECT_TRUE(Screen() == before);
+}
+
+// A redraw of a drawing unchanged since the last one puts back the picture
+// that one drew; these compare it with the same redraw drawn afresh, through
+// a copy of the framebuffer target (a redraw through any other target is
+// never kept), after each kind of change, and what a later bar and text
+// come out as (the fill colour and font the redraw left).
+class RedrawAgainTest : public SchematicTest {
+ protected:
+  void SetUp() override {
+    SchematicTest::SetUp();
+    LoadLibrary({{"BOX", {"06  6", "L -6 -6  6 -6", "L  6 -6  6  6", "L  6  6 -6  6", "L -6  6 -6 -6", "F  0  0"}},
+                 {"CUP", {"06  6", "L -6 -6 -6  6", "L -6  6  6  6", "L  6  6  6 -6", "F  0  0"}},
+                 {"BOWL", {"10 10", "A  0  0180360" "10", "C  0  0  3"}}});
+  }
+  static std::vector<uint8_t> Redraw(void (*rowsAbove)(), bool afresh) {
+    ResetGraphicsState();
+    rowsAbove();
+    DrawTarget fresh = kFramebufferTarget;
+    if (afresh) SetDrawTarget(&fresh);
+    EXPECT_TRUE(DrawSchematic().complete);
+    SetDrawTarget(nullptr);
+    Bar(600, 5, 602, 7);
+    OutTextXY(560, 5, "Ag");
+    return Screen();
+  }
+};
+
+TEST_F(RedrawAgainTest, IsTheRedrawDrawnAfreshWhateverChanged) {
+  // One drawing whose cup spills its fill over the whole screen up to the
+  // lines of colour 15, one that stays below the rows above the area.
+  const std::vector<std::vector<Element>> kDrawings = {
+      {SymbolRecord("CUP", 'R', 300, 40), SymbolRecord("BOX", 'R', 100, 300)},
+      {SymbolRecord("BOWL", 'R', 100, 24), SymbolRecord("BOX", 'L', 300, 300), TextRecord(20, 40, "AB"),
+       LineRecord('H', 10, 100, 50)},
+  };
+  auto rows = [] {
+    SetFillColour(6);
+    Bar(0, 0, 639, 30);
+    SetColour(15);
+    Line(0, 10, 639, 10);
+  };
+  auto otherRows = [] {
+    SetFillColour(3);
+    Bar(0, 0, 639, 30);
+    SetColour(15);
+    Line(0, 20, 639, 20);
+  };
+  struct Change {
+    const char* what;
+    void (*change)();
+    void (*rowsAbove)();
+  };
+  const Change kChanges[] = {
+      {"nothing", [] {}, rows},
+      {"the rows above", [] {}, otherRows},
+      {"a record", [] { schematic.elements[2] = SymbolRecord("BOX", 'R', 200, 200); }, rows},
+      {"a symbol's line", [] { outlineTable->lines[SymbolFirstLine(1) + 1] = OutlineLine("L -6 -6  6  6"); }, rows},
+      {"the library's index", [] { std::swap(symbolIndex.entries[1], symbolIndex.entries[3]); }, rows},
+  };
+  for (const std::vector<Element>& drawing : kDrawings)
+    for (const Change& c : kChanges) {
+      ASSERT_EQ(Load(), "");
+      ResetSchematicTable();
+      for (const Element& e : drawing) AppendElement(e);
+      Redraw(rows, false);
+      c.change();
+      const std::vector<uint8_t> again = Redraw(c.rowsAbove, false);
+      EXPECT_TRUE(again == Redraw(c.rowsAbove, true)) << c.what << " with " << drawing[0].Str();
+      EXPECT_TRUE(Redraw(c.rowsAbove, false) == Redraw(c.rowsAbove, true)) << c.what << ", twice";
+    }
 }
 
 }  // namespace
