@@ -580,6 +580,76 @@ void PclRasterRow(PclRenderer& r, const uint8_t* bytes, int count) {
   if (r.rasterRow < 1000000) ++r.rasterRow;
 }
 
+namespace {
+
+// Eight rows of ColumnRow that fill one byte column of the paper, from its
+// first lane, each on the paper whole and paid for: turned straight onto
+// the page eight bytes of each at a time, as holding and merging them
+// would, with nothing held. False, and nothing done, when they are not.
+bool TurnEightRows(PclRenderer& r, const PclRowBytes* rows, int x0, int py0, bool down) {
+  const int count = rows[0].count;
+  const int len = count, dots = 8 * len;
+  if (count < 1 || count > kMaxRasterRowBytes || r.rasterRow > 1000000 - 8) return false;
+  const int ox = x0 + (down ? -r.rasterRow : r.rasterRow), last = ox + (down ? -7 : 7);
+  const int px = ox + kPclLandscapeInset;
+  PclPage& p = r.page;
+  if ((px & 7) != (down ? 7 : 0) || std::min(ox, last) < 0 || std::max(ox, last) >= kPclLandscapeWidth ||
+      std::max(px, last + kPclLandscapeInset) >= p.width)
+    return false;
+  if (r.rasterWidthLimit > 0 && r.rasterWidthLimit < dots) return false;
+  if (down ? py0 < 0 || py0 + dots > p.height : py0 > p.height - 1 || py0 + 1 < dots) return false;
+  for (int j = 1; j < 8; ++j)
+    if (rows[j].count != count) return false;
+  const int64_t cost = 8 * (len + static_cast<int64_t>(dots));
+  if (cost > r.workCredit) return false;
+  r.workCredit -= cost;
+  r.rasterRow += 8;
+  PclMergeRows(r);   // what another column holds goes first, as it would
+  const uint8_t* row[8];
+  for (int j = 0; j < 8; ++j) row[j] = rows[j].bytes;
+  const int step = down ? 1 : -1;
+  const ptrdiff_t stride = p.stride, next = step * stride;
+  bool marked = false;
+  // Byte k of row j is lane 7 - j (down) or j (up) of the held word k.
+  auto turn = [&](int k) {
+    uint64_t x = 0;
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) x |= uint64_t{row[j][k]} << (8 * j);
+    if (!x) return;
+    if (!down) x = __builtin_bswap64(x);
+    if (!marked) {
+      MakeBits(p);
+      marked = true;
+    }
+    const uint64_t t = TransposeBits8x8(x);
+    const ptrdiff_t y = py0 + static_cast<ptrdiff_t>(step) * 8 * k;
+    uint8_t* at = p.bits.data() + (px >> 3) + y * stride;
+#pragma GCC unroll 8
+    for (int dot = 0; dot < 8; ++dot, at += next) *at |= static_cast<uint8_t>(t >> (56 - 8 * dot));
+    const uint64_t ones = 0x0101010101010101ull;
+    std::memcpy(p.rowsMarked.data() + (down ? y : y - 7), &ones, 8);
+  };
+  int k = 0;
+  for (; k + 8 <= len; k += 8) {   // blank stretches of all eight passed over at once
+    uint64_t any = 0;
+    for (int j = 0; j < 8; ++j) {
+      uint64_t word;
+      std::memcpy(&word, row[j] + k, 8);
+      any |= word;
+    }
+    if (!any) continue;
+    for (int b = k; b < k + 8; ++b) turn(b);
+  }
+  for (; k < len; ++k) turn(k);
+  if (marked) {
+    r.pageMarked = true;
+    ++r.pageChanges;
+  }
+  return true;
+}
+
+}  // namespace
+
 void PclRasterRows(PclRenderer& r, const PclRowBytes* rows, int n) {
   if (n == 0) return;
   if (!r.rasterActive) PclStartRaster(r, 0);
@@ -594,6 +664,10 @@ void PclRasterRows(PclRenderer& r, const PclRowBytes* rows, int n) {
   const int x0 = Round(r.rasterX), py0 = Round(r.rasterY) + r.topMarginDots;
   PclPage& p = r.page;
   for (int i = 0; i < n; ++i) {
+    if (i + 8 <= n && TurnEightRows(r, rows + i, x0, py0, down)) {
+      i += 7;
+      continue;
+    }
     const uint8_t* row = rows[i].bytes;
     const int len = std::min(rows[i].count, kMaxRasterRowBytes);
     const int ox = x0 + (down ? -r.rasterRow : r.rasterRow);

@@ -458,6 +458,53 @@ TEST(PclRender, AStreamReadWholeIsTheStreamReadAByteAtATime) {
   PclFree(bytes);
 }
 
+// Rows of one length, as a symbol's raster sends them, land as rows sent
+// one byte at a time land: on both landscape orientations, at the paper's
+// edges, with and without a width limit.
+TEST(PclRender, RowsOfOneLengthReadWholeAreTheRowsReadAByteAtATime) {
+  uint32_t seed = 1991;
+  auto next = [&seed](uint32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % below;
+  };
+  for (int orientation : {1, 3}) {
+    for (int length : {1, 7, 8, 13, 23}) {
+      for (auto [x, y] : {std::pair{500, 400}, std::pair{3, -150}, std::pair{3175, 2390}, std::pair{1201, 2300},
+                          std::pair{1000, -100}}) {
+        for (int limit : {0, 60}) {
+          std::string stream = Esc("E") + Esc("&l" + std::to_string(orientation) + "O") + Esc("*t300R") +
+                               Esc("*p" + std::to_string(x) + "X") + (y < 0 ? Esc("*p0Y") : "") +
+                               Esc("*p" + std::to_string(y) + "Y") + Esc("*r1A") +
+                               (limit ? Esc("*r" + std::to_string(limit) + "S") : "");
+          for (int n = 0; n < 37; ++n) {
+            std::string row(static_cast<size_t>(length), '\0');
+            for (char& c : row) c = static_cast<char>(next(3) ? 0 : 1 + next(255));
+            stream += Esc("*b" + std::to_string(length) + "W") + row;
+          }
+          stream += Esc("*rB") + "\f";
+          auto render = [&](size_t piece) {
+            PclRenderer* r = PclOpen(2);
+            for (size_t i = 0; i < stream.size(); i += piece)
+              PclFeed(r, reinterpret_cast<const uint8_t*>(stream.data()) + i, std::min(piece, stream.size() - i));
+            std::string error;
+            EXPECT_TRUE(PclFinish(r, error)) << error;
+            std::vector<PclPage> pages = PclPages(r);
+            PclFree(r);
+            return pages;
+          };
+          const std::vector<PclPage> whole = render(stream.size()), bytes = render(1);
+          ASSERT_EQ(whole.size(), bytes.size());
+          for (size_t i = 0; i < whole.size(); ++i) {
+            EXPECT_TRUE(whole[i].bits == bytes[i].bits && whole[i].rowsMarked == bytes[i].rowsMarked)
+                << "orientation " << orientation << ", rows of " << length << " from " << x << "," << y
+                << ", limit " << limit;
+          }
+        }
+      }
+    }
+  }
+}
+
 // A few bytes may ask for a page's worth of dots again and again; the
 // interpreter draws what the stream's size pays for, leaves the rest out and
 // says so, instead of working for minutes.
