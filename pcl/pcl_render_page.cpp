@@ -610,12 +610,25 @@ bool TurnEightRows(PclRenderer& r, const PclRowBytes* rows, int x0, int py0, boo
   const int step = down ? 1 : -1;
   const ptrdiff_t stride = p.stride, next = step * stride;
   bool marked = false;
-  // Byte k of row j is lane 7 - j (down) or j (up) of the held word k.
-  auto turn = [&](int k) {
+  for (int k = 0; k < len; ++k) {
+    if ((k & 7) == 0 && k + 8 <= len) {   // blank stretches of all eight passed over at once
+      uint64_t any = 0;
+#pragma GCC unroll 8
+      for (int j = 0; j < 8; ++j) {
+        uint64_t word;
+        std::memcpy(&word, row[j] + k, 8);
+        any |= word;
+      }
+      if (!any) {
+        k += 7;
+        continue;
+      }
+    }
+    // Byte k of row j is lane 7 - j (down) or j (up) of the held word k.
     uint64_t x = 0;
 #pragma GCC unroll 8
     for (int j = 0; j < 8; ++j) x |= uint64_t{row[j][k]} << (8 * j);
-    if (!x) return;
+    if (!x) continue;
     if (!down) x = __builtin_bswap64(x);
     if (!marked) {
       MakeBits(p);
@@ -628,19 +641,7 @@ bool TurnEightRows(PclRenderer& r, const PclRowBytes* rows, int x0, int py0, boo
     for (int dot = 0; dot < 8; ++dot, at += next) *at |= static_cast<uint8_t>(t >> (56 - 8 * dot));
     const uint64_t ones = 0x0101010101010101ull;
     std::memcpy(p.rowsMarked.data() + (down ? y : y - 7), &ones, 8);
-  };
-  int k = 0;
-  for (; k + 8 <= len; k += 8) {   // blank stretches of all eight passed over at once
-    uint64_t any = 0;
-    for (int j = 0; j < 8; ++j) {
-      uint64_t word;
-      std::memcpy(&word, row[j] + k, 8);
-      any |= word;
-    }
-    if (!any) continue;
-    for (int b = k; b < k + 8; ++b) turn(b);
   }
-  for (; k < len; ++k) turn(k);
   if (marked) {
     r.pageMarked = true;
     ++r.pageChanges;
