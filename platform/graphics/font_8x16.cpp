@@ -1610,14 +1610,16 @@ constexpr std::string_view kArt = R"(
 
 struct Font8x16 {
   uint8_t rows[256][16] = {};
-  Font8x16() { ParseGlyphArt(kArt, 16, &rows[0][0]); }
 };
 
-const Font8x16& Table() {
-  static const Font8x16 font;
+constexpr Font8x16 Parsed() {
+  Font8x16 font;
+  ParseGlyphArt(kArt, font.rows);
   return font;
 }
 
+constexpr Font8x16 kFont = Parsed();
+
 }  // namespace
 
-const uint8_t* Glyph8x16(unsigned char code) { return Table().rows[code]; }
+const uint8_t* Glyph8x16(unsigned char code) { return kFont.rows[code]; }

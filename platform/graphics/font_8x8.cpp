@@ -1,5 +1,5 @@
 // The 8x8 bitmap font: codes 32..126 drawn below, one picture per code
-// ('#' = set pixel), read once into row bytes (bit 7 leftmost).
+// ('#' = set pixel), made into row bytes as it is compiled (bit 7 leftmost).
 #include <string_view>
 
 #include "platform/graphics/graphics_internal.h"
@@ -866,14 +866,16 @@ constexpr std::string_view kArt = R"(
 
 struct Font8x8 {
   uint8_t rows[256][8] = {};
-  Font8x8() { ParseGlyphArt(kArt, 8, &rows[0][0]); }
 };
 
-const Font8x8& Table() {
-  static const Font8x8 font;
+constexpr Font8x8 Parsed() {
+  Font8x8 font;
+  ParseGlyphArt(kArt, font.rows);
   return font;
 }
 
+constexpr Font8x8 kFont = Parsed();
+
 }  // namespace
 
-const uint8_t* Glyph8x8(unsigned char code) { return Table().rows[code]; }
+const uint8_t* Glyph8x8(unsigned char code) { return kFont.rows[code]; }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/graphics/graphics.h"
 
@@ -56,5 +57,25 @@ void DrawGlyphRow(int x, int y, uint8_t bits, uint8_t fg, int bg);
 // The polylines of one stroked glyph (see font_stroked.cpp); "" when none.
 const char* StrokedGlyph(unsigned char code);
 // Reads glyph pictures: a line "=C" starts code C, then one line of eight
-// '.'/'#' per row. Fills table[code * rowsPerGlyph + row].
-void ParseGlyphArt(std::string_view art, int rowsPerGlyph, uint8_t* table);
+// '.'/'#' per row. Fills table[code][row]. The fonts do it as they are
+// compiled, so that no program reads them at run time.
+template <int kRows>
+constexpr void ParseGlyphArt(std::string_view art, uint8_t (&table)[256][kRows]) {
+  int code = -1, row = 0;
+  size_t pos = 0;
+  while (pos < art.size()) {
+    size_t end = art.find('\n', pos);
+    if (end == std::string_view::npos) end = art.size();
+    const std::string_view line = art.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.size() == 2 && line[0] == '=') {
+      code = static_cast<unsigned char>(line[1]);
+      row = 0;
+    } else if (line.size() == 8 && code >= 0 && row < kRows) {
+      uint8_t bits = 0;
+      for (int i = 0; i < 8; ++i)
+        if (line[i] == '#') bits = static_cast<uint8_t>(bits | (0x80 >> i));
+      table[code][row++] = bits;
+    }
+  }
+}

@@ -41,7 +41,13 @@ void GetImage(int x1, int y1, int x2, int y2, Picture& into) {
   }
   into.width = static_cast<int>(w);
   into.height = static_cast<int>(h);
-  // Within the reserved capacity this does not allocate.
+  // Within the reserved capacity neither way allocates.
+  if (OnScreen(x1, y1) && OnScreen(x2, y2)) {   // row after row of the screen, nothing to pad
+    into.pixels.clear();
+    into.pixels.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = y1; y <= y2; ++y) into.pixels.insert(into.pixels.end(), &RawPixel(x1, y), &RawPixel(x1, y) + w);
+    return;
+  }
   into.pixels.assign(static_cast<size_t>(into.width) * static_cast<size_t>(into.height), 0);
   const int fromX = std::max(x1, 0), toX = std::min(x2, kScreenWidth - 1);
   if (fromX > toX) return;
