@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "editor/model/records.h"
@@ -55,11 +54,15 @@ RecordSlot& RecordOf(int i) {
 }
 
 // The last complete redraw on the framebuffer and all it was drawn from: the
-// records, the library's index and outline lines, and the rows above the
-// drawing area when the drawing reached them. The same redraw again (after
-// a dialog or a menu, which restore the screen and change nothing drawn)
-// puts back its picture instead of drawing every primitive anew.
+// records, the library's index and outline lines. The same redraw again
+// (after a dialog or a menu, which restore the screen and change nothing
+// drawn) puts back its picture instead of drawing every primitive anew. A
+// drawing that reaches the rows above the area, or whose fills look there,
+// depends on them and is not kept; one kept is the area's two colours, the
+// ground and the ink, a bit a pixel (an eighth of the area's bytes: fresh
+// memory costs more than the copy).
 constexpr int kAreaTop = 31;
+constexpr int kGround = 12, kInk = 15;   // the area's colour and the drawing's
 
 struct ScreenPicture {
   bool valid = false;
@@ -67,9 +70,7 @@ struct ScreenPicture {
   std::vector<SymbolIndexEntry> entries;
   std::vector<OutlineLine> lines;   // empty without a table
   bool hasTable = false;
-  bool usesRowsAbove = false;       // the drawing reached rows 0..30, or its fills looked there
-  Picture rowsAbove;                // as they were before, when it did
-  Picture drawn;                    // the drawing area after, or the whole screen when it reached above
+  TwoColourRows drawn;              // the drawing area after
   bool filled = false, wroteText = false;   // the drawing state it left
 };
 ScreenPicture lastPicture;
@@ -123,11 +124,6 @@ void ReachText(void*, int x, int y, std::string_view text) {
 }
 const DrawTarget kReachTarget{nullptr, ReachLine, ReachCircle, ReachArc, ReachFill, ReachText, nullptr, nullptr};
 
-bool SameRowsAbove(const Picture& p) {
-  return p.width == kScreenWidth && p.height == kAreaTop &&
-         std::memcmp(FramebufferData(), p.pixels.data(), p.pixels.size()) == 0;
-}
-
 // Whether the drawing is still what the kept picture was drawn from.
 bool SameDrawing(const ScreenPicture& p) {
   if (!p.valid || p.records.size() != static_cast<size_t>(schematic.count) ||
@@ -142,26 +138,25 @@ bool SameDrawing(const ScreenPicture& p) {
     for (int i = 1; i <= outlineTable->total; ++i)
       if (!(p.lines[i - 1] == outlineTable->lines[i])) return false;
   }
-  return !p.usesRowsAbove || SameRowsAbove(p.rowsAbove);
+  return true;
 }
 
-// The rows above as they were before the drawing are in p.rowsAbove.
 void KeepDrawing(ScreenPicture& p) {
+  // A fill run on the area's top row looks at the row above it.
+  if (reach.top < kAreaTop || reach.fillTop <= kAreaTop) return;
+  if (!GetTwoColourRows(kAreaTop, kScreenHeight - 1, kGround, kInk, p.drawn)) return;
   p.records.assign(schematic.elements + 1, schematic.elements + 1 + std::max<int>(schematic.count, 0));
   p.entries.assign(symbolIndex.entries + 1, symbolIndex.entries + 1 + std::max<int>(symbolIndex.count, 0));
   p.hasTable = outlineTable != nullptr;
   if (p.hasTable) p.lines.assign(outlineTable->lines + 1, outlineTable->lines + 1 + std::max<int>(outlineTable->total, 0));
   else p.lines.clear();
-  // A fill run on the area's top row looks at the row above it.
-  p.usesRowsAbove = reach.top < kAreaTop || reach.fillTop <= kAreaTop;
-  GetImage(0, p.usesRowsAbove ? 0 : kAreaTop, kScreenWidth - 1, kScreenHeight - 1, p.drawn);
   p.filled = reach.filled;
   p.wroteText = reach.wroteText;
   p.valid = true;
 }
 
 void PutBackDrawing(const ScreenPicture& p) {
-  PutImage(0, p.usesRowsAbove ? 0 : kAreaTop, p.drawn, PutMode::Copy);
+  PutTwoColourRows(p.drawn);
   if (p.filled) SetFillColour(15);
   if (p.wroteText) SetFont(Font::Stroked, 4);
   SetColour(15);
@@ -170,8 +165,8 @@ void PutBackDrawing(const ScreenPicture& p) {
 }  // namespace
 
 void ClearDrawingArea() {
-  SetFillColour(12);
-  Bar(0, 31, kScreenWidth - 1, kScreenHeight - 1);
+  SetFillColour(kGround);
+  Bar(0, kAreaTop, kScreenWidth - 1, kScreenHeight - 1);
 }
 
 DrawingResult DrawSchematic() {
@@ -185,7 +180,6 @@ DrawingResult DrawSchematic() {
       return {};
     }
     lastPicture.valid = false;
-    GetImage(0, 0, kScreenWidth - 1, kAreaTop - 1, lastPicture.rowsAbove);
     reach.top = reach.fillTop = kScreenHeight;
     reach.filled = reach.wroteText = false;
     SetDrawTarget(&kReachTarget);

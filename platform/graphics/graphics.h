@@ -74,6 +74,17 @@ void ReservePicture(Picture& p, int w, int h);
 void GetImage(int x1, int y1, int x2, int y2, Picture& into);
 // Puts a picture with its top-left at (x, y); pixels off the screen are skipped.
 void PutImage(int x, int y, const Picture& p, PutMode mode);
+// Whole rows of the screen in two colours, one bit a pixel (set: ink), for
+// keeping lines on a plain ground in an eighth of the memory.
+struct TwoColourRows {
+  int y1 = 0, y2 = -1;
+  uint8_t ground = 0, ink = 0;
+  std::vector<uint8_t> bits;   // pixel x of row y: bit (x % 8) of byte ((y - y1) * 80 + x / 8)
+};
+// Saves rows y1..y2 (on the screen) when each of their pixels is `ground`
+// or `ink`; false, and `into` empty, when one is neither.
+bool GetTwoColourRows(int y1, int y2, int ground, int ink, TwoColourRows& into);
+void PutTwoColourRows(const TwoColourRows& rows);
 
 // ---- Text on the graphics screen --------------------------------------------------
 enum class Font { Bitmap8x8, Stroked };

@@ -79,3 +79,68 @@ void PutImage(int x, int y, const Picture& p, PutMode mode) {
   }
   ScreenChanged();
 }
+
+namespace {
+
+constexpr uint64_t kEachByte = 0x0101010101010101ull;
+
+// Bit i of a byte as byte i of a word, 0 or 1.
+struct ByteSpread {
+  uint64_t of[256] = {};
+};
+constexpr ByteSpread Spread() {
+  ByteSpread s;
+  for (int b = 0; b < 256; ++b)
+    for (int i = 0; i < 8; ++i)
+      if (b & (1 << i)) s.of[b] |= uint64_t{1} << (8 * i);
+  return s;
+}
+constexpr ByteSpread kSpread = Spread();
+
+}  // namespace
+
+bool GetTwoColourRows(int y1, int y2, int ground, int ink, TwoColourRows& into) {
+  static_assert(kScreenWidth % 8 == 0);
+  into.bits.clear();
+  into.y1 = y1;
+  into.y2 = y1 - 1;
+  if (y1 < 0 || y2 >= kScreenHeight || y1 > y2) return false;
+  const uint8_t diff = static_cast<uint8_t>((ground ^ ink) & 15);
+  if (diff == 0) return false;
+  int low = 0;   // the lowest bit that tells ink from ground
+  while (!(diff & (1 << low))) ++low;
+  const uint64_t g = kEachByte * static_cast<uint8_t>(ground & 15), m = kEachByte << low;
+  const size_t words = static_cast<size_t>(y2 - y1 + 1) * (kScreenWidth / 8);
+  into.bits.resize(words);
+  const uint8_t* from = &RawPixel(0, y1);
+  uint64_t stray = 0;
+  for (size_t k = 0; k < words; ++k) {
+    uint64_t w;
+    std::memcpy(&w, from + 8 * k, 8);
+    w ^= g;   // each byte 0 (ground) or diff (ink), unless a pixel is neither
+    const uint64_t ones = (w & m) >> low;
+    stray |= w ^ (ones * diff);
+    into.bits[k] = static_cast<uint8_t>((ones * 0x0102040810204080ull) >> 56);
+  }
+  if (stray != 0) {
+    into.bits.clear();
+    return false;
+  }
+  into.y2 = y2;
+  into.ground = static_cast<uint8_t>(ground & 15);
+  into.ink = static_cast<uint8_t>(ink & 15);
+  return true;
+}
+
+void PutTwoColourRows(const TwoColourRows& rows) {
+  if (rows.y1 < 0 || rows.y2 >= kScreenHeight || rows.y1 > rows.y2 ||
+      rows.bits.size() != static_cast<size_t>(rows.y2 - rows.y1 + 1) * (kScreenWidth / 8))
+    return;
+  const uint64_t g = kEachByte * rows.ground, d = rows.ground ^ rows.ink;
+  uint8_t* to = &RawPixel(0, rows.y1);
+  for (size_t k = 0; k < rows.bits.size(); ++k) {
+    const uint64_t w = g ^ (kSpread.of[rows.bits[k]] * d);
+    std::memcpy(to + 8 * k, &w, 8);
+  }
+  ScreenChanged();
+}

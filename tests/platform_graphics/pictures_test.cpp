@@ -86,3 +86,41 @@ TEST_F(Canvas, OversizedRectangleGivesEmptyPictureAndFarPutsAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Canvas, TwoColourRowsComeBackAsTheyWereAndRefuseAThirdColour) {
+  // Lines in 15 on 12, pixel by pixel as they were; the other rows untouched.
+  auto draw = [] {
+    ClearScreen(3);
+    SetFillColour(12);
+    Bar(0, 31, 639, 479);
+    SetColour(15);
+    for (int i = 0; i < 40; ++i) Line(i * 16, 31, 639 - i * 7, 479);
+    Circle(320, 240, 100);
+  };
+  draw();
+  const std::string drawn = Area(0, 0, kScreenWidth, kScreenHeight);
+  TwoColourRows rows;
+  ASSERT_TRUE(GetTwoColourRows(31, 479, 12, 15, rows));
+  EXPECT_EQ(rows.bits.size(), 449u * 80u);
+  ClearScreen(12);
+  SetFillColour(3);
+  Bar(0, 0, 639, 30);
+  PutTwoColourRows(rows);
+  EXPECT_EQ(Area(0, 0, kScreenWidth, kScreenHeight), drawn);
+  // Any other colour anywhere in the rows, even one sharing bits with both.
+  for (const int other : {0, 13, 14, 7}) {
+    for (const int x : {0, 333, 639}) {
+      draw();
+      PutPixel(x, 300, other);
+      EXPECT_FALSE(GetTwoColourRows(31, 479, 12, 15, rows)) << other << " at " << x;
+      EXPECT_TRUE(rows.bits.empty());
+    }
+  }
+  EXPECT_FALSE(GetTwoColourRows(0, 30, 12, 15, rows));   // the rows above are 3
+  EXPECT_FALSE(GetTwoColourRows(31, 479, 12, 12, rows));
+  EXPECT_FALSE(GetTwoColourRows(400, 480, 12, 15, rows));
+}
+
+}  // namespace
