@@ -39,7 +39,9 @@ struct ChooserState {
   int chosen = 1;
   int highlightY = 70;
 };
-ChooserState chooser;
+// Made when the program is built: the rows of a listing are memory that
+// only the rows a directory fills ever touch.
+constinit ChooserState chooser;
 
 int RowY(int r) { return 55 + 15 * r; }
 
