@@ -172,7 +172,7 @@ static const std::vector<HostDirEntry>* ListedDirectory(const std::string& hostD
   k.inode = st.st_ino;
   k.modified = st.st_mtim;
   k.changed = st.st_ctim;
-  k.entries = fresh;
+  k.entries.swap(fresh);   // the next read refills fresh
   k.named = named;
   return &k.entries;
 }

@@ -88,10 +88,22 @@ void NameHostEntries(std::vector<HostDirEntry>& out) {
   std::vector<uint32_t> order(out.size());
   for (size_t i = 0; i < out.size(); ++i) order[i] = uint32_t(i);
   std::sort(order.begin(), order.end(), [&out](uint32_t a, uint32_t b) { return out[a].hostName < out[b].hostName; });
-  std::vector<HostDirEntry> sorted;
-  sorted.reserve(out.size());
-  for (uint32_t i : order) sorted.push_back(std::move(out[i]));
-  out.swap(sorted);
+  // Each entry to its place along the cycles of the order, in place.
+  for (size_t k = 0; k < out.size(); ++k) {
+    if (order[k] == k) continue;
+    HostDirEntry held = std::move(out[k]);
+    size_t j = k;
+    for (;;) {
+      const size_t from = order[j];
+      order[j] = uint32_t(j);
+      if (from == k) {
+        out[j] = std::move(held);
+        break;
+      }
+      out[j] = std::move(out[from]);
+      j = from;
+    }
+  }
   // A valid name keeps its upper-case form unless an earlier entry has it:
   // of each upper-case form the first in host order. Sorting the forms with
   // their places finds those firsts without a set to fill.
