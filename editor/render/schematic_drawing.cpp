@@ -170,15 +170,17 @@ void ClearDrawingArea() {
 }
 
 DrawingResult DrawSchematic() {
+  const bool onScreen = &CurrentDrawTarget() == &kFramebufferTarget;
+  if (onScreen && SameDrawing(lastPicture)) {   // the kept picture covers the whole area
+    SetFillColour(kGround);
+    SetLineThickness(1);
+    PutBackDrawing(lastPicture);
+    return {};
+  }
   ClearDrawingArea();
   SetColour(15);
   SetLineThickness(1);
-  const bool onScreen = &CurrentDrawTarget() == &kFramebufferTarget;
   if (onScreen) {
-    if (SameDrawing(lastPicture)) {
-      PutBackDrawing(lastPicture);
-      return {};
-    }
     lastPicture.valid = false;
     reach.top = reach.fillTop = kScreenHeight;
     reach.filled = reach.wroteText = false;

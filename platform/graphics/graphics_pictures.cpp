@@ -113,6 +113,7 @@ bool GetTwoColourRows(int y1, int y2, int ground, int ink, TwoColourRows& into) 
   const size_t words = static_cast<size_t>(y2 - y1 + 1) * (kScreenWidth / 8);
   into.bits.resize(words);
   const uint8_t* from = &RawPixel(0, y1);
+  uint8_t* to = into.bits.data();
   uint64_t stray = 0;
   for (size_t k = 0; k < words; ++k) {
     uint64_t w;
@@ -120,7 +121,7 @@ bool GetTwoColourRows(int y1, int y2, int ground, int ink, TwoColourRows& into) 
     w ^= g;   // each byte 0 (ground) or diff (ink), unless a pixel is neither
     const uint64_t ones = (w & m) >> low;
     stray |= w ^ (ones * diff);
-    into.bits[k] = static_cast<uint8_t>((ones * 0x0102040810204080ull) >> 56);
+    to[k] = static_cast<uint8_t>((ones * 0x0102040810204080ull) >> 56);
   }
   if (stray != 0) {
     into.bits.clear();
@@ -138,8 +139,10 @@ void PutTwoColourRows(const TwoColourRows& rows) {
     return;
   const uint64_t g = kEachByte * rows.ground, d = rows.ground ^ rows.ink;
   uint8_t* to = &RawPixel(0, rows.y1);
-  for (size_t k = 0; k < rows.bits.size(); ++k) {
-    const uint64_t w = g ^ (kSpread.of[rows.bits[k]] * d);
+  const uint8_t* bits = rows.bits.data();
+  const size_t n = rows.bits.size();
+  for (size_t k = 0; k < n; ++k) {
+    const uint64_t w = g ^ (kSpread.of[bits[k]] * d);
     std::memcpy(to + 8 * k, &w, 8);
   }
   ScreenChanged();
