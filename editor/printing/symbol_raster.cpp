@@ -18,21 +18,12 @@
 #include "editor/printing/printer.h"
 #include "platform/files/dos_files.h"
 
-// The rows AppendRasterRows made of one file, by orientation (the letters
-// of kOrientations): a drawing has many of a symbol in one orientation.
-constexpr char kOrientations[] = "RrUuLlDd";
-struct MadeRows {
-  std::string rows[8];
-  uint8_t made = 0;   // bit i: rows[i] is made
-};
-
 // The raster files a print job has read, by symbol name.
 struct RasterJob {
   bool active = false;
   std::vector<std::string> names;
   std::vector<int16_t> symbols;   // each name's library entry
   std::vector<std::vector<uint8_t>> files;
-  std::vector<MadeRows> made;
 };
 static RasterJob rasterJob;
 
@@ -84,7 +75,7 @@ bool ReadRasterBytes(const std::string& file, std::vector<uint8_t>& bytes, std::
 }  // namespace
 
 static bool SendRaster(int16_t x, int16_t y, int16_t k, const std::vector<uint8_t>& bytes,
-                       std::string_view fileName, char o, std::string& problem, MadeRows* made = nullptr);
+                       std::string_view fileName, char o, std::string& problem);
 
 int16_t PrintableSymbol(std::string_view name) { return FindSymbolByName(name); }
 
@@ -102,8 +93,7 @@ bool PrintSymbolRaster(int16_t x, int16_t y, std::string_view name, char o, std:
   // library does not change during a job.
   for (size_t i = 0; rasterJob.active && i < rasterJob.names.size(); ++i) {
     if (rasterJob.names[i] == name)
-      return SendRaster(x, y, rasterJob.symbols[i], rasterJob.files[i], rasterJob.names[i] + ".ptr", o, problem,
-                        &rasterJob.made[i]);
+      return SendRaster(x, y, rasterJob.symbols[i], rasterJob.files[i], rasterJob.names[i] + ".ptr", o, problem);
   }
   std::string shown(name);
   int16_t k = PrintableSymbol(name);
@@ -118,8 +108,7 @@ bool PrintSymbolRaster(int16_t x, int16_t y, std::string_view name, char o, std:
     rasterJob.names.push_back(shown);
     rasterJob.symbols.push_back(k);
     rasterJob.files.push_back(bytes);
-    rasterJob.made.emplace_back();
-    return SendRaster(x, y, k, rasterJob.files.back(), file, o, problem, &rasterJob.made.back());
+    return SendRaster(x, y, k, rasterJob.files.back(), file, o, problem);
   }
   return SendRaster(x, y, k, bytes, file, o, problem);
 }
@@ -129,13 +118,14 @@ bool PrintRasterBytes(int16_t x, int16_t y, int16_t k, const std::vector<uint8_t
   return SendRaster(x, y, k, bytes, fileName, o, problem);
 }
 
-// The raster's cursor, rows and end to the printer in one piece; the rows
-// as made before for the file in that orientation when `made` has them.
+// The raster's cursor, rows and end to the printer in one piece. The rows
+// are made afresh each time: keeping them for the next of the same symbol
+// cost more in fresh memory than making them again does.
 static bool SendRaster(int16_t x, int16_t y, int16_t k, const std::vector<uint8_t>& bytes,
-                       std::string_view fileName, char o, std::string& problem, MadeRows* made) {
+                       std::string_view fileName, char o, std::string& problem) {
   int halfWidth = 0, halfHeight = 0;
   SymbolHalves(k, halfWidth, halfHeight);
-  const bool sent = o != '\0' && std::strchr(kOrientations, o) != nullptr;
+  const bool sent = o != '\0' && std::strchr("RrUuLlDd", o) != nullptr;
 
   // Cursor arithmetic in signed 16-bit numbers, as the dots are sent.
   auto s16 = [](int v) { return static_cast<int16_t>(v); };
@@ -153,22 +143,12 @@ static bool SendRaster(int16_t x, int16_t y, int16_t k, const std::vector<uint8_
     job.append("\x1b*p").append(IntToText(cx).View()).append("X\x1b*p").append(IntToText(cy).View());
     job.append("Y\x1b*r1A");
   }
-  const int slot = sent ? static_cast<int>(std::strchr(kOrientations, o) - kOrientations) : -1;
-  if (made && slot >= 0 && (made->made >> slot & 1)) {
-    job.append(made->rows[slot]);
-  } else {
-    const size_t start = job.size();
-    const ReadStatus read = AppendRasterRows(bytes, fileName, halfHeight, o, job);
-    if (!read.ok) {
-      problem = read.line1;
-      return false;
-    }
-    if (!sent) return true;   // the file was read, nothing is printed
-    if (made) {
-      made->rows[slot].assign(job, start);
-      made->made = static_cast<uint8_t>(made->made | 1 << slot);
-    }
+  const ReadStatus read = AppendRasterRows(bytes, fileName, halfHeight, o, job);
+  if (!read.ok) {
+    problem = read.line1;
+    return false;
   }
+  if (!sent) return true;   // the file was read, nothing is printed
   job += "\x1b*rB";
   if (!WritePrinterBytes(job)) {
     problem = "Cannot write to the printer: " + std::string(std::strerror(printerDevice.errorCode));
