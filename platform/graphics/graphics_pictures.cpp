@@ -1,6 +1,9 @@
 // Saving and restoring rectangles of the screen.
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/graphics/graphics_internal.h"
 
@@ -115,6 +118,24 @@ bool GetTwoColourRows(int y1, int y2, int ground, int ink, TwoColourRows& into) 
   const uint8_t* from = &RawPixel(0, y1);
   uint8_t* to = into.bits.data();
   uint64_t stray = 0;
+#if defined(__SSE2__)
+  // Sixteen pixels a step, the same bits as the eight a step below.
+  static_assert(kScreenWidth % 16 == 0);
+  (void)g;
+  (void)m;
+  const __m128i groundBytes = _mm_set1_epi8(static_cast<char>(ground & 15));
+  const __m128i inkBytes = _mm_set1_epi8(static_cast<char>(ink & 15));
+  int seen = 0xFFFF;   // a bit of each of the sixteen bytes that was ground or ink every time
+  for (size_t k = 0; k < words; k += 2) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 8 * k));
+    const __m128i isInk = _mm_cmpeq_epi8(v, inkBytes);
+    seen &= _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, groundBytes), isInk));
+    const int bits = _mm_movemask_epi8(isInk);
+    to[k] = static_cast<uint8_t>(bits);
+    to[k + 1] = static_cast<uint8_t>(bits >> 8);
+  }
+  stray = seen != 0xFFFF;
+#else
   for (size_t k = 0; k < words; ++k) {
     uint64_t w;
     std::memcpy(&w, from + 8 * k, 8);
@@ -123,6 +144,7 @@ bool GetTwoColourRows(int y1, int y2, int ground, int ink, TwoColourRows& into) 
     stray |= w ^ (ones * diff);
     to[k] = static_cast<uint8_t>((ones * 0x0102040810204080ull) >> 56);
   }
+#endif
   if (stray != 0) {
     into.bits.clear();
     return false;
