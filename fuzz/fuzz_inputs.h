@@ -619,9 +619,12 @@ inline bool DosPathsInput(const uint8_t* data, size_t size) {
   const fs::path dir = ScratchDirectory();
   // The drives' files are made once: a change of directory and a search
   // leave them as they are.
-  // The view starts afresh only after an input that changed a directory:
-  // one whose every change failed left it as at start.
-  static bool moved = true;
+  // After an input that changed a directory (one whose every change failed
+  // left the view as at start) each drive changes back to the directory it
+  // started in, the current drive last: a fresh start of the view looks up
+  // every drive's directories on the host again.
+  static bool moved = true, started = false;
+  static std::string startDirs[3];
   if (ClaimScratch("dos_paths")) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(dir, ec)) fs::remove_all(e.path(), ec);
@@ -632,12 +635,22 @@ inline bool DosPathsInput(const uint8_t* data, size_t size) {
         "C=" + (dir / "c").string() + ",D=" + (dir / "d").string() + ",E=" + (dir / "e").string();
     setenv("KIRV_DRIVES", drives.c_str(), 1);
     moved = true;
+    started = false;
   }
-  if (moved) {
+  if (moved && started) {
+    for (const std::string& d : {startDirs[1], startDirs[2], startDirs[0]}) DosChangeDirectory(d);
+    started = DosDriveCurrentDirectory('D') == startDirs[1] && DosDriveCurrentDirectory('E') == startDirs[2] &&
+              DosCurrentDirectory() == startDirs[0];
+  }
+  if (moved && !started) {
     if (chdir((dir / "c/WORK").c_str()) != 0) return false;
     DosFilesInit();
-    moved = false;
+    startDirs[0] = DosCurrentDirectory();
+    startDirs[1] = DosDriveCurrentDirectory('D');
+    startDirs[2] = DosDriveCurrentDirectory('E');
+    started = true;
   }
+  moved = false;
   static const std::string roots[] = {(dir / "c").string(), (dir / "d").string(), (dir / "e").string()};
   auto inside = [&](const std::string& host) {
     if (host.empty()) return true;
