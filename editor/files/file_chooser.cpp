@@ -40,8 +40,12 @@ struct ChooserState {
   int highlightY = 70;
 };
 // Made when the program is built: the rows of a listing are memory that
-// only the rows a directory fills ever touch.
-constinit ChooserState chooser;
+// only the rows a directory fills ever touch. (The browser's C++ library
+// cannot make a string then; there it is made at start.)
+#if __cpp_lib_constexpr_string >= 201907L
+constinit
+#endif
+ChooserState chooser;
 
 int RowY(int r) { return 55 + 15 * r; }
 
