@@ -29,10 +29,19 @@ double Value(const PclRenderer& r) {
 
 int IntValue(const PclRenderer& r) { return static_cast<int>(Value(r)); }
 
+// A problem past the kept ones is counted only, so its text need not be
+// made: a stream of stray bytes would otherwise spend most of its time so.
 // Counts stop short of overflowing on a stream of gigabytes.
-void Problem(PclRenderer& r, const std::string& text) {
+bool ProblemTextDropped(PclRenderer& r) {
+  if (static_cast<int>(r.problems.size()) < kPclKeptProblems) return false;
   if (r.problemCount < INT32_MAX) ++r.problemCount;
-  if (static_cast<int>(r.problems.size()) < kPclKeptProblems) r.problems.push_back(text);
+  return true;
+}
+
+void Problem(PclRenderer& r, const std::string& text) {
+  if (ProblemTextDropped(r)) return;
+  if (r.problemCount < INT32_MAX) ++r.problemCount;
+  r.problems.push_back(text);
 }
 
 std::string ByteName(uint8_t b) {
@@ -62,8 +71,9 @@ void NoteCommandByte(PclRenderer& r, uint8_t b) {
   if (b > 32 && b < 127) {
     r.commandText[r.commandLength++] = static_cast<char>(b);
   } else {
-    const std::string hex = "\\x" + ByteName(b).substr(2);
-    AddCommandText(r, hex.data(), hex.size());
+    static const char kHex[] = "0123456789ABCDEF";
+    const char hex[4] = {'\\', 'x', kHex[b >> 4], kHex[b & 15]};
+    AddCommandText(r, hex, sizeof hex);
   }
   if (r.commandLength >= kCommandTextLimit) AddCommandText(r, "...", 3);
 }
@@ -319,7 +329,7 @@ bool IsControlCode(uint8_t b) { return b == 8 || b == 9 || b == 10 || b == 12 ||
 
 void TextByte(PclRenderer& r, uint8_t b) {
   if (b < 32 && !IsControlCode(b)) {
-    Problem(r, "control byte " + ByteName(b) + " at byte " + std::to_string(r.at) + ": not a PCL control code");
+    if (!ProblemTextDropped(r)) Problem(r, "control byte " + ByteName(b) + " at byte " + std::to_string(r.at) + ": not a PCL control code");
     return;
   }
   switch (b) {
@@ -536,7 +546,7 @@ void ValueByte(PclRenderer& r, uint8_t b) {
     return;
   }
   // Anything else ends a malformed sequence; the byte is read as text again.
-  PclCommandProblem(r, "broken off by byte " + ByteName(b) + " at byte " + std::to_string(r.at));
+  if (!ProblemTextDropped(r)) PclCommandProblem(r, "broken off by byte " + ByteName(b) + " at byte " + std::to_string(r.at));
   r.parse = PclParse::Text;
   ResetValue(r);
   if (b == 27) StartCommand(r);
@@ -569,7 +579,7 @@ void Byte(PclRenderer& r, uint8_t b) {
         else PclSkipCommand(r);
         return;
       }
-      PclCommandProblem(r, "followed by byte " + ByteName(b) + ", which starts no command");
+      if (!ProblemTextDropped(r)) PclCommandProblem(r, "followed by byte " + ByteName(b) + ", which starts no command");
       if (b == 27) StartCommand(r);
       else if (IsControlCode(b) || b == 32) TextByte(r, b);
       return;
@@ -653,6 +663,7 @@ void PclSkipCommand(PclRenderer& r) {
 }
 
 void PclCommandProblem(PclRenderer& r, const std::string& what) {
+  if (ProblemTextDropped(r)) return;
   Problem(r, std::string(r.commandText, r.commandLength) + " at byte " + std::to_string(r.commandAt) + ": " + what);
 }
 

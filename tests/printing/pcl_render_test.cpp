@@ -422,6 +422,21 @@ TEST(PclRender, MalformedStreamsNeverCrashAndStayBounded) {
   }
 }
 
+// Past the first few, problems are counted and not kept: the kept texts
+// are the first ones, in stream order, and the count has every one.
+TEST(PclRender, EveryProblemIsCountedAndTheFirstAreKept) {
+  std::string stream = std::string(12, '\x01') + "\x1b\x05" + Esc("*p1\x02");
+  PclRenderer* r = PclOpen(4);
+  PclFeed(r, reinterpret_cast<const uint8_t*>(stream.data()), stream.size());
+  std::string error;
+  PclFinish(r, error);
+  EXPECT_EQ(PclProblemCount(r), 14);
+  ASSERT_EQ(PclProblems(r).size(), static_cast<size_t>(kPclKeptProblems));
+  for (int i = 0; i < kPclKeptProblems; ++i)
+    EXPECT_EQ(PclProblems(r)[i], "control byte 0x01 at byte " + std::to_string(i) + ": not a PCL control code");
+  PclFree(r);
+}
+
 // Whole commands in one piece are read at once, not byte by byte: the
 // pages, the problems and the skipped commands are the same as when every
 // byte comes alone.
