@@ -41,7 +41,14 @@ void ShowBoxBriefly(const RasterGeometry& g) {
 
 }  // namespace
 
-std::vector<uint8_t> SampleRaster(const RasterGeometry& g) { return RasterFileBytes(g, GetPixel); }
+// The box is read off the screen once (dots off it are 0, as GetPixel
+// gives them): a call for each dot was most of a large symbol's time.
+std::vector<uint8_t> SampleRaster(const RasterGeometry& g) {
+  static Picture box;
+  GetImage(g.left, g.top, g.right, g.top + 8 * g.bytesPerLine - 1, box);
+  if (box.width != g.lines || box.height != 8 * g.bytesPerLine) return RasterFileBytes(g, GetPixel);
+  return RasterFileBytesOfDots(g, box.pixels.data());
+}
 
 int RasterizeSymbol(int k, std::string& problem) {
   problem.clear();

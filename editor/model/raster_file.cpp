@@ -37,6 +37,23 @@ std::vector<uint8_t> RasterFileBytes(const RasterGeometry& g, int (*dot)(int x, 
   return bytes;
 }
 
+std::vector<uint8_t> RasterFileBytesOfDots(const RasterGeometry& g, const uint8_t* dots) {
+  std::vector<uint8_t> bytes(size_t(g.lines) * size_t(g.bytesPerLine + 2));
+  uint8_t* out = bytes.data();
+  const size_t width = static_cast<size_t>(g.lines);
+  for (int i = 0; i < g.lines; ++i) {
+    const uint8_t* column = dots + (width - 1 - static_cast<size_t>(i));   // x = right - i
+    for (int j = 0; j < g.bytesPerLine; ++j, column += 8 * width) {
+      unsigned value = 0;
+      for (size_t k = 0; k < 8; ++k) value = value * 2 + (column[k * width] & 1u);
+      *out++ = static_cast<uint8_t>(value);
+    }
+    *out++ = 13;
+    *out++ = 10;
+  }
+  return bytes;
+}
+
 // The file's line count L, or refused when it does not fit (see the header).
 static ReadStatus RasterFileLines(const std::vector<uint8_t>& bytes, std::string_view fileName, int B, int& L) {
   const int64_t size = static_cast<int64_t>(bytes.size());

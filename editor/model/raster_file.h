@@ -22,6 +22,9 @@ int RasterBytesPerLine(int halfHeight);
 // The file's bytes for the box, the dots read with `dot` (non-zero: ink;
 // only bit 0 of its value counts).
 std::vector<uint8_t> RasterFileBytes(const RasterGeometry& g, int (*dot)(int x, int y));
+// The same from the box's dots read already: row by row from (g.left, g.top),
+// g.lines to a row and 8 * g.bytesPerLine rows, ink where bit 0 is set.
+std::vector<uint8_t> RasterFileBytesOfDots(const RasterGeometry& g, const uint8_t* dots);
 
 // The print job's grid of cells (position p, line n), both 1..186: p counts
 // bits along a file line from the first byte's bit 7, n counts the file's

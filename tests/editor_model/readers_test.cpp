@@ -193,6 +193,19 @@ TEST(RasterFileBytes, WrittenAndReadBack) {
   EXPECT_FALSE(ReadRasterFile(bytes, "X.ptr", 31, 0, matrix, lines).ok);   // 24 bytes a line: past the grid
 }
 
+// Colours of every kind in an irregular pattern: only bit 0 is ink.
+int Speckled(int x, int y) { return static_cast<int>((unsigned(x) * 2654435761u ^ unsigned(y) * 40503u) >> 9) & 15; }
+
+TEST(RasterFileBytes, FromDotsReadAlreadyAsFromEachDot) {
+  for (int halfWidth : {0, 1, 5, 31}) {
+    const RasterGeometry g = RasterGeometryFor(halfWidth, halfWidth + 2);
+    std::vector<uint8_t> dots;
+    for (int y = g.top; y < g.top + 8 * g.bytesPerLine; ++y)
+      for (int x = g.left; x <= g.right; ++x) dots.push_back(static_cast<uint8_t>(Speckled(x, y)));
+    EXPECT_EQ(RasterFileBytesOfDots(g, dots.data()), RasterFileBytes(g, Speckled)) << halfWidth;
+  }
+}
+
 // The rows the grid gives: the file read into it, then sent cell by cell in
 // the order each orientation reads the cells.
 std::string RowsFromTheGrid(const std::vector<uint8_t>& bytes, int halfHeight, char o) {
