@@ -33,19 +33,15 @@ constexpr int kRowX = 175;
 constexpr size_t kLongestPath = 79;
 
 struct ChooserState {
-  DirectoryListing listing;
   std::string pattern = "*.KRV";
   int top = 1;
   int chosen = 1;
   int highlightY = 70;
 };
-// Made when the program is built: the rows of a listing are memory that
-// only the rows a directory fills ever touch. (The browser's C++ library
-// cannot make a string then; there it is made at start.)
-#if __cpp_lib_constexpr_string >= 201907L
-constinit
-#endif
 ChooserState chooser;
+// Made when the program is built: the rows of a listing are memory that
+// only the rows a directory fills ever touch.
+constinit DirectoryListing listing;
 
 int RowY(int r) { return 55 + 15 * r; }
 
@@ -76,10 +72,10 @@ void Highlight(int n, int y) {
     int old = chooser.highlightY;
     BevelBox(172, old - 5, 256, 15, 4, 4, 4, false);
     int oldN = chooser.top - 1 + (old - 55) / 15;
-    if (oldN >= 1 && oldN <= chooser.listing.count) DrawRow(chooser.listing.entries[oldN], old, -1);
+    if (oldN >= 1 && oldN <= listing.count) DrawRow(listing.entries[oldN], old, -1);
   }
   BevelBox(172, y - 5, 256, 15, 3, 3, 3, false);
-  if (n >= 1 && n <= chooser.listing.count) DrawRow(chooser.listing.entries[n], y, 0);
+  if (n >= 1 && n <= listing.count) DrawRow(listing.entries[n], y, 0);
   chooser.chosen = n;
   chooser.highlightY = y;
 }
@@ -143,7 +139,7 @@ void ShowPage() {
   WriteText(kRowX, 55, 15, "  Name   Size     Date    Time");
   for (int r = 1; r <= kRows; ++r) {
     int n = chooser.top + r - 1;
-    if (n <= chooser.listing.count) DrawRow(chooser.listing.entries[n], RowY(r), -1);
+    if (n <= listing.count) DrawRow(listing.entries[n], RowY(r), -1);
   }
   chooser.highlightY = 0;
   Highlight(chooser.top, 70);
@@ -151,11 +147,11 @@ void ShowPage() {
 
 void ShowDriveList() {
   DrawPathAndList();
-  ReadDriveList(chooser.listing);
+  ReadDriveList(listing);
   chooser.top = 1;
   SetFont(Font::Bitmap8x8, 1);
-  for (int j = 1; j <= chooser.listing.count; ++j)
-    WriteText(kRowX, 15 * j + 55, 14, chooser.listing.entries[j].Str());
+  for (int j = 1; j <= listing.count; ++j)
+    WriteText(kRowX, 15 * j + 55, 14, listing.entries[j].Str());
   WriteText(kRowX, 55, 13, "Drive Choices");
   chooser.highlightY = 0;
   Highlight(1, 70);
@@ -164,11 +160,11 @@ void ShowDriveList() {
 // Reads currentPath with the hand shown, then shows the first page.
 void ReadAndShow() {
   ShowPointer(PointerShape::Hand);
-  ReadDirectory(chooser.listing, currentPath.Str(), chooser.pattern);
+  ReadDirectory(listing, currentPath.Str(), chooser.pattern);
   HidePointer();
   chooser.top = 1;
   ShowPage();
-  if (chooser.listing.truncated) {
+  if (listing.truncated) {
     MessageBox("Only the first 300 entries are listed", "");
     ShowPage();
   }
@@ -183,11 +179,11 @@ std::string WithoutSpaces(const std::string& s) {
 
 // Opens entry e; true when the chooser is done (a file was loaded or tried).
 bool OpenEntry(int e) {
-  if (e < 1 || e > chooser.listing.count) {
+  if (e < 1 || e > listing.count) {
     ErrorBeep();   // an empty row
     return false;
   }
-  const ListingRow& row = chooser.listing.entries[e];
+  const ListingRow& row = listing.entries[e];
   ShowPointer(PointerShape::Hand);
   if (row.Column(2) == '.') {
     std::string p = currentPath.Str();
@@ -231,6 +227,8 @@ void ResetFileChooser() {
   startDirectory.Clear();
   currentPath.Clear();
   chooser = ChooserState();
+  listing.count = 0;
+  listing.truncated = false;
 }
 
 DrawingResult FileChooser(std::string_view pattern) {
@@ -246,7 +244,7 @@ DrawingResult FileChooser(std::string_view pattern) {
   pointer.spriteY = 100;
   SetMousePosition(320, 100);
   ShowPointer(PointerShape::Hand);
-  ReadDirectory(chooser.listing, currentPath.Str(), chooser.pattern);
+  ReadDirectory(listing, currentPath.Str(), chooser.pattern);
   HidePointer();
   DrawPanel();
   chooser.top = 1;
@@ -254,7 +252,7 @@ DrawingResult FileChooser(std::string_view pattern) {
   pointer.spriteY = 145;
   SetMouseLimits(173, 466, 65, 453);
   ShowPage();
-  if (chooser.listing.truncated) {
+  if (listing.truncated) {
     MessageBox("Only the first 300 entries are listed", "");
     ShowPage();
   }
@@ -268,7 +266,7 @@ DrawingResult FileChooser(std::string_view pattern) {
       int r = std::clamp((py - 50) / 15, 1, kRows);
       int n = chooser.top - 1 + r;
       bool moved = false;
-      if (n <= chooser.listing.count && RowY(r) != chooser.highlightY) {
+      if (n <= listing.count && RowY(r) != chooser.highlightY) {
         Highlight(n, RowY(r));
         moved = true;
       }
@@ -282,7 +280,7 @@ DrawingResult FileChooser(std::string_view pattern) {
           ShowPage();
         }
       } else if (py >= 285 && py <= 312) {
-        if (chooser.listing.count >= chooser.top + kRows) {
+        if (listing.count >= chooser.top + kRows) {
           chooser.top += kRows;
           ShowPage();
         }
