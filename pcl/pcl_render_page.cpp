@@ -417,11 +417,9 @@ bool AnyBits(const uint8_t* p, int n) {
   return any != 0;
 }
 
-// Holds the dots first..end-1 of a full-resolution row that runs along
-// paper column px from paper row py0 (step +1 down, -1 up). The rows of one
-// byte column lie side by side in the paper's bytes, so eight of them
-// become one byte in each paper row when they are merged.
-void HoldColumn(PclRenderer& r, const uint8_t* row, int px, int py0, int step, int first, int end) {
+// The held rows become those of paper byte column px >> 3 from paper row
+// py0 in direction step; rows held for another place go onto the page first.
+void HoldRowsOf(PclRenderer& r, int px, int py0, int step) {
   if (px >> 3 != r.heldColumn || py0 != r.heldY || step != r.heldStep) {
     PclMergeRows(r);
     r.heldColumn = px >> 3;
@@ -429,6 +427,14 @@ void HoldColumn(PclRenderer& r, const uint8_t* row, int px, int py0, int step, i
     r.heldStep = step;
   }
   if (r.heldRows.empty()) r.heldRows.resize(kMaxRasterRowBytes);
+}
+
+// Holds the dots first..end-1 of a full-resolution row that runs along
+// paper column px from paper row py0 (step +1 down, -1 up). The rows of one
+// byte column lie side by side in the paper's bytes, so eight of them
+// become one byte in each paper row when they are merged.
+void HoldColumn(PclRenderer& r, const uint8_t* row, int px, int py0, int step, int first, int end) {
+  HoldRowsOf(r, px, py0, step);
   const int k0 = first >> 3, k1 = (end - 1) >> 3;
   const unsigned head = row[k0] & (0xFFu >> (first - k0 * 8)) & (k0 == k1 ? 0xFFu << (8 - (end - k0 * 8)) : 0xFFu);
   const unsigned tail = k1 > k0 ? row[k1] & (0xFFu << (8 - (end - k1 * 8))) : 0;
@@ -691,13 +697,7 @@ void PclRasterRows(PclRenderer& r, const PclRowBytes* rows, int n) {
       HoldColumn(r, row, px, py0, step, first, end);
       continue;
     }
-    if (px >> 3 != r.heldColumn || py0 != r.heldY || step != r.heldStep) {
-      PclMergeRows(r);
-      r.heldColumn = px >> 3;
-      r.heldY = py0;
-      r.heldStep = step;
-    }
-    if (r.heldRows.empty()) r.heldRows.resize(kMaxRasterRowBytes);
+    HoldRowsOf(r, px, py0, step);
     const int c = px & 7;
     uint8_t* lane = reinterpret_cast<uint8_t*>(r.heldRows.data()) + (std::endian::native == std::endian::little ? 7 - c : c);
     // Eight bytes at a time, passing over blank ones: symbols are mostly white.
