@@ -417,6 +417,18 @@ bool AnyBits(const uint8_t* p, int n) {
   return any != 0;
 }
 
+// The dots first..end-1 of a landscape row from paper row py0 that lie on
+// a paper of `height` rows, the row running down the paper or up it.
+void DotsOnPaper(bool down, int py0, int dots, int height, int& first, int& end) {
+  if (down) {
+    first = std::max(0, -py0);
+    end = std::min(dots, height - py0);
+  } else {
+    first = std::max(0, py0 - (height - 1));
+    end = std::min(dots, py0 + 1);
+  }
+}
+
 // The held rows become those of paper byte column px >> 3 from paper row
 // py0 in direction step; rows held for another place go onto the page first.
 void HoldRowsOf(PclRenderer& r, int px, int py0, int step) {
@@ -512,13 +524,7 @@ void ColumnRow(PclRenderer& r, const uint8_t* row, int len) {
   if (ox < 0 || ox >= kPclLandscapeWidth || px >= p.width) return;
   const int py0 = oy + r.topMarginDots;
   int first, end;
-  if (down) {
-    first = std::max(0, -py0);
-    end = std::min(dots, p.height - py0);
-  } else {
-    first = std::max(0, py0 - (p.height - 1));
-    end = std::min(dots, py0 + 1);
-  }
+  DotsOnPaper(down, py0, dots, p.height, first, end);
   if (first < end) HoldColumn(r, row, px, py0, down ? 1 : -1, first, end);
 }
 
@@ -685,13 +691,7 @@ void PclRasterRows(PclRenderer& r, const PclRowBytes* rows, int n) {
     const int px = ox + kPclLandscapeInset;
     if (ox < 0 || ox >= kPclLandscapeWidth || px >= p.width) continue;
     int first, end;
-    if (down) {
-      first = std::max(0, -py0);
-      end = std::min(dots, p.height - py0);
-    } else {
-      first = std::max(0, py0 - (p.height - 1));
-      end = std::min(dots, py0 + 1);
-    }
+    DotsOnPaper(down, py0, dots, p.height, first, end);
     if (first >= end) continue;
     if (first != 0 || end != 8 * len) {
       HoldColumn(r, row, px, py0, step, first, end);
