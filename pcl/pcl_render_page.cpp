@@ -431,7 +431,10 @@ void DotsOnPaper(bool down, int py0, int dots, int height, int& first, int& end)
 
 // The held rows become those of paper byte column px >> 3 from paper row
 // py0 in direction step; rows held for another place go onto the page first.
-void HoldRowsOf(PclRenderer& r, int px, int py0, int step) {
+// Returns paper column px's lane: its bit c of the paper's byte is lane
+// 7 - c, so that the transposed word's lane 7 - t is paper row t's byte,
+// byte c of every held word as it lies in memory (held word k at 8 * k).
+uint8_t* HoldRowsOf(PclRenderer& r, int px, int py0, int step) {
   if (px >> 3 != r.heldColumn || py0 != r.heldY || step != r.heldStep) {
     PclMergeRows(r);
     r.heldColumn = px >> 3;
@@ -439,6 +442,8 @@ void HoldRowsOf(PclRenderer& r, int px, int py0, int step) {
     r.heldStep = step;
   }
   if (r.heldRows.empty()) r.heldRows.resize(kMaxRasterRowBytes);
+  const int c = px & 7;
+  return reinterpret_cast<uint8_t*>(r.heldRows.data()) + (std::endian::native == std::endian::little ? 7 - c : c);
 }
 
 // Holds the dots first..end-1 of a full-resolution row that runs along
@@ -446,16 +451,11 @@ void HoldRowsOf(PclRenderer& r, int px, int py0, int step) {
 // byte column lie side by side in the paper's bytes, so eight of them
 // become one byte in each paper row when they are merged.
 void HoldColumn(PclRenderer& r, const uint8_t* row, int px, int py0, int step, int first, int end) {
-  HoldRowsOf(r, px, py0, step);
+  uint8_t* lane = HoldRowsOf(r, px, py0, step);
   const int k0 = first >> 3, k1 = (end - 1) >> 3;
   const unsigned head = row[k0] & (0xFFu >> (first - k0 * 8)) & (k0 == k1 ? 0xFFu << (8 - (end - k0 * 8)) : 0xFFu);
   const unsigned tail = k1 > k0 ? row[k1] & (0xFFu << (8 - (end - k1 * 8))) : 0;
   if (!head && !tail && !AnyBits(row + k0 + 1, k1 - k0 - 1)) return;
-  // The column's bit c of the paper's byte is lane 7 - c, so that the
-  // transposed word's lane 7 - t is paper row t's byte: byte c of every
-  // held word as it lies in memory.
-  const int c = px & 7;
-  uint8_t* lane = reinterpret_cast<uint8_t*>(r.heldRows.data()) + (std::endian::native == std::endian::little ? 7 - c : c);
   lane[8 * k0] |= static_cast<uint8_t>(head);
   if (k1 > k0) {
     for (int k = k0 + 1; k < k1; ++k) lane[8 * k] |= row[k];   // blank bytes too: fewer tests than they would take
@@ -697,9 +697,7 @@ void PclRasterRows(PclRenderer& r, const PclRowBytes* rows, int n) {
       HoldColumn(r, row, px, py0, step, first, end);
       continue;
     }
-    HoldRowsOf(r, px, py0, step);
-    const int c = px & 7;
-    uint8_t* lane = reinterpret_cast<uint8_t*>(r.heldRows.data()) + (std::endian::native == std::endian::little ? 7 - c : c);
+    uint8_t* lane = HoldRowsOf(r, px, py0, step);
     // Eight bytes at a time, passing over blank ones: symbols are mostly white.
     uint64_t any = 0;
     int k = 0;
