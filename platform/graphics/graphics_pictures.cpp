@@ -110,9 +110,6 @@ bool GetTwoColourRows(int y1, int y2, int ground, int ink, TwoColourRows& into) 
   if (y1 < 0 || y2 >= kScreenHeight || y1 > y2) return false;
   const uint8_t diff = static_cast<uint8_t>((ground ^ ink) & 15);
   if (diff == 0) return false;
-  int low = 0;   // the lowest bit that tells ink from ground
-  while (!(diff & (1 << low))) ++low;
-  const uint64_t g = kEachByte * static_cast<uint8_t>(ground & 15), m = kEachByte << low;
   const size_t words = static_cast<size_t>(y2 - y1 + 1) * (kScreenWidth / 8);
   into.bits.resize(words);
   const uint8_t* from = &RawPixel(0, y1);
@@ -121,8 +118,6 @@ bool GetTwoColourRows(int y1, int y2, int ground, int ink, TwoColourRows& into) 
 #if defined(__SSE2__)
   // Sixteen pixels a step, the same bits as the eight a step below.
   static_assert(kScreenWidth % 16 == 0);
-  (void)g;
-  (void)m;
   const __m128i groundBytes = _mm_set1_epi8(static_cast<char>(ground & 15));
   const __m128i inkBytes = _mm_set1_epi8(static_cast<char>(ink & 15));
   int seen = 0xFFFF;   // a bit of each of the sixteen bytes that was ground or ink every time
@@ -136,6 +131,9 @@ bool GetTwoColourRows(int y1, int y2, int ground, int ink, TwoColourRows& into) 
   }
   stray = seen != 0xFFFF;
 #else
+  int low = 0;   // the lowest bit that tells ink from ground
+  while (!(diff & (1 << low))) ++low;
+  const uint64_t g = kEachByte * static_cast<uint8_t>(ground & 15), m = kEachByte << low;
   for (size_t k = 0; k < words; ++k) {
     uint64_t w;
     std::memcpy(&w, from + 8 * k, 8);
