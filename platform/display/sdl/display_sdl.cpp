@@ -105,6 +105,9 @@ struct SdlState {
   int viewForW = 0, viewForH = 0;    // the window size the view is for
   bool surfaceStale = true;      // a new or resized surface: draw it all
   std::vector<uint8_t> rgb, shown;
+  bool rendered = false;         // rgb shows the screen of renderedGeneration
+  uint64_t renderedGeneration = 0;
+  int renderedW = 0, renderedH = 0;
   std::vector<int> columnOf;     // the screen column of every window column of the view
   std::vector<uint32_t> line;    // one screen row in the surface's pixel values
   // Presenting.
@@ -317,9 +320,19 @@ std::pair<int, int> ChangedRows(int w, int h) {
   return {first, last};
 }
 
+// What a person is to see, in sdl.rgb: worked out once for each state of
+// the screen, and for the first frame while its surface is being made.
+void RenderScreen() {
+  uint64_t generation = ScreenGeneration();
+  if (sdl.rendered && generation == sdl.renderedGeneration) return;
+  RenderVisible(sdl.rgb, sdl.renderedW, sdl.renderedH);
+  sdl.rendered = true;
+  sdl.renderedGeneration = generation;
+}
+
 void Present() {
-  int w = 0, h = 0;
-  RenderVisible(sdl.rgb, w, h);
+  RenderScreen();
+  const int w = sdl.renderedW, h = sdl.renderedH;
   if (w != sdl.logicalW || h != sdl.logicalH) {
     sdl.logicalW = w;
     sdl.logicalH = h;
@@ -764,6 +777,8 @@ void Poll(PollKind kind, int64_t dueInMs) {
   if (ready) {
     input = PumpEvents();
     owed = PresentIfDue();
+  } else if (sdl.surfaceMaker.joinable()) {
+    RenderScreen();   // the first frame's picture, while the surface is made
   }
   now = NowMs();
   if (input > 0) sdl.lastActivityMs = now;
