@@ -1,6 +1,8 @@
 #include "common/file_utils.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string_view>
 
 #include "platform/files/dos_files.h"
@@ -50,6 +52,25 @@ void StartTextLines(TextLineReader& reader, const std::vector<uint8_t>& bytes) {
   reader.ended = false;
 }
 
+// The first byte from `at` on that is 26 or below, or size. Every character
+// of a line's text but a few controls lies above the three that end it, so
+// eight bytes are passed at a step: a byte below 27 (high bit clear) is the
+// only one to set its high bit in w - 27 * ones with ~w, and no byte before
+// the first of them borrows, so the lowest one set is that first byte.
+static size_t BelowEndOfText(const uint8_t* data, size_t at, size_t size) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    for (; size - at >= 8; at += 8) {
+      uint64_t w;
+      std::memcpy(&w, data + at, sizeof w);
+      const uint64_t below = (w - 27 * kOnes) & ~w & kHigh;
+      if (below != 0) return at + size_t(std::countr_zero(below) / 8);
+    }
+  }
+  while (at < size && data[at] > 26) ++at;
+  return at;
+}
+
 bool NextTextLine(TextLineReader& reader, int width, ShortString<255>& line) {
   line.Clear();
   if (reader.ended || reader.bytes == nullptr) return false;
@@ -62,11 +83,10 @@ bool NextTextLine(TextLineReader& reader, int width, ShortString<255>& line) {
   // The line up to its end, kept in one piece: every library and drawing
   // file is read through here.
   const size_t size = b.size();
-  // Every character of a line's text but a few controls lies above the
-  // three that end it, so one comparison passes nearly every character.
   const uint8_t* const data = b.data();
-  size_t end = p;
-  while (end < size && (data[end] > 26 || (data[end] != '\r' && data[end] != '\n' && data[end] != 26))) ++end;
+  size_t end = BelowEndOfText(data, p, size);
+  while (end < size && data[end] != '\r' && data[end] != '\n' && data[end] != 26)
+    end = BelowEndOfText(data, end + 1, size);
   const size_t keep = width <= 0 ? 0 : std::min(end - p, size_t(width > 255 ? 255 : width));
   line.Append(std::string_view(reinterpret_cast<const char*>(b.data() + p), keep));
   p = end;

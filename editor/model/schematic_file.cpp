@@ -1,6 +1,7 @@
 // Reading and writing the ".krv" file's records.
 #include "editor/model/schematic_file.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/file_utils.h"
@@ -37,6 +38,7 @@ ReadStatus ReadSchematicFile(const std::vector<uint8_t>& bytes, const SymbolInde
 
 std::vector<uint8_t> SchematicFileBytes(const Schematic& drawing) {
   std::vector<uint8_t> bytes;
+  bytes.reserve(size_t(std::max<int>(drawing.count, 0)) * (sizeof(Element::chars) + 2));   // no growing on the way
   for (int i = 1; i <= drawing.count; ++i) {
     const Element& e = drawing.elements[i];
     if (ElementKind(e) == ElementKindValue::Erased) continue;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,4 +47,37 @@ TEST(LineReader, VeryLongLineNeverOverflows) {
   content += "\nok\n";
   EXPECT_EQ(Lines(content, 255), (std::vector<std::string>{std::string(255, 'x'), "ok"}));
   EXPECT_EQ(Lines(content, 1000)[0].size(), 255u);
+}
+
+// The lines as a byte at a time finds them: a line ends at CR, LF or CR LF,
+// Ctrl-Z ends the file, the rest of a long line is skipped.
+static std::vector<std::string> LinesByteAtATime(const std::string& content, int width) {
+  std::vector<std::string> out;
+  size_t p = 0;
+  while (p < content.size() && content[p] != 26) {
+    std::string line;
+    for (; p < content.size() && content[p] != '\r' && content[p] != '\n' && content[p] != 26; ++p)
+      if (int(line.size()) < std::min(width, 255)) line += content[p];
+    out.push_back(line);
+    if (p < content.size() && content[p] == 26) break;
+    if (p < content.size() && content[p++] == '\r' && p < content.size() && content[p] == '\n') ++p;
+  }
+  return out;
+}
+
+// Line ends and other low controls at every place of the words a line is
+// passed in, among the bytes just above and far above the line ends.
+TEST(LineReader, LineEndsAtEveryPlaceOfALongLine) {
+  const char kText[] = {'A', '\x1b', '\x9b', '\xff', '\x80', '\x7f', ' ', '\x9a'};
+  const char kControls[] = {'\r', '\n', '\x1a', '\0', '\t', '\x19', '\x01'};
+  for (size_t at = 0; at < 24; ++at)
+    for (const char control : kControls)
+      for (size_t tail = 0; tail < 10; tail += 3) {
+        std::string content;
+        for (size_t i = 0; i < at; ++i) content += kText[(i * 5 + at) % sizeof kText];
+        content += control;
+        for (size_t i = 0; i < tail; ++i) content += kText[(i * 3) % sizeof kText];
+        for (const int width : {4, 255})
+          EXPECT_EQ(Lines(content, width), LinesByteAtATime(content, width)) << at << ' ' << int(control);
+      }
 }
