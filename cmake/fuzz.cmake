@@ -32,17 +32,25 @@ if(KIRV_FUZZ)
   set(fuzz_flags -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
                  -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/uncounted.txt
                  -DKIRV_UNCOUNTED_LIST=${uncounted_list} -fno-omit-frame-pointer -O2 -g)
-  # The pixels' library carries the sanitizers but no coverage: which pixel a
-  # line or a fill paints tells the fuzzer nothing, and counting every
-  # compare of a fill's loop took most of a drawing target's time.
+  # Only the libraries that read some target's input count coverage: the
+  # DOS file view, the script, the PCL interpreter, the text and record
+  # readers, the colour settings, the raster files and the print job,
+  # SYMRAST and krvexport. The others (the pixels, the screen, the window and
+  # the input, the outline drawing and redraw, the editing, the printer's
+  # sinks and the vector pages) carry the sanitizers but no coverage: which
+  # pixel a fill paints or which way a redraw goes tells the fuzzer nothing
+  # of its input, and counting them took most of a fill's time and a sixth
+  # of the symbol library target's.
+  set(counted_libraries kirv_platform_files kirv_platform_headless kirv_pcl kirv_common kirv_editor_model
+                        kirv_editor_files kirv_editor_printing kirv_symrast kirv_install kirv_export)
   set(uncounted_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer -O2 -g)
   foreach(lib kirv_platform ${KIRV_PLATFORM_LIBRARIES} kirv_common ${KIRV_EDITOR_LIBRARIES}
               kirv_symrast kirv_install kirv_export)
-    if(lib STREQUAL "kirv_platform_graphics")
-      target_compile_options(${lib} PRIVATE ${uncounted_flags})
-    else()
+    if(lib IN_LIST counted_libraries)
       target_compile_options(${lib} PRIVATE ${fuzz_flags})
+    else()
+      target_compile_options(${lib} PRIVATE ${uncounted_flags})
     endif()
   endforeach()
   target_link_options(kirv_platform INTERFACE -fsanitize=address,undefined)

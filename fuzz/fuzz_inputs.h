@@ -372,10 +372,11 @@ inline bool LoadFixedLibrary() {
 
 // The drawing as the redraw shows it, in the framebuffer; false when it
 // stopped at a symbol that the library lacks, which a loaded drawing never places.
-inline bool Redrawn() {
+inline bool Redrawn(bool afterAnother) {
   // The redraw clears the drawing area only; a symbol reaching into the
-  // bar above would leave its marks there for the next redraw to fill around.
-  ClearScreen(0);
+  // bar above would leave its marks there for the next redraw to fill
+  // around. A fresh editor state's screen is clear already.
+  if (afterAnother) ClearScreen(0);
   return DrawSchematic().complete;
 }
 
@@ -391,10 +392,10 @@ inline bool SchematicInput(const uint8_t* data, size_t size) {
   // input took more time than the redraws.
   constexpr size_t kPixels = size_t(kScreenWidth) * kScreenHeight;
   static std::vector<uint8_t> picture(kPixels);
-  if (!Redrawn()) return false;
+  if (!Redrawn(false)) return false;
   std::memcpy(picture.data(), FramebufferData(), kPixels);
   const std::vector<uint8_t> saved = SchematicFileBytes(schematic);
-  if (!ReadSchematicFile(saved, symbolIndex, schematic).ok || !Redrawn()) return false;
+  if (!ReadSchematicFile(saved, symbolIndex, schematic).ok || !Redrawn(true)) return false;
   return SchematicFileBytes(schematic) == saved && std::memcmp(picture.data(), FramebufferData(), kPixels) == 0;
 }
 
