@@ -612,12 +612,32 @@ inline bool PrintInput(const uint8_t* data, size_t size) {
 }
 
 // ---- 11. DOS paths ---------------------------------------------------------------------
+// The drives' directory, on disk, made once a process and removed at its
+// end. The paths' lookups ask mostly for names that are not there (every
+// spelling of a part in either case), and a disk's file system keeps those
+// answers while one in memory finds each out afresh, in twice the time.
+inline void RemoveDrives();
+inline const std::string& DrivesDirectory() {
+  static const std::string* dir = [] {
+    ScratchDirectory();
+    char tmpl[] = "/tmp/kirv-fuzz-drives-XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) std::abort();
+    std::atexit(RemoveDrives);
+    return new std::string(tmpl);
+  }();
+  return *dir;
+}
+inline void RemoveDrives() {
+  std::error_code ignored;
+  std::filesystem::remove_all(DrivesDirectory(), ignored);
+}
+
 // Up to four DOS paths separated by NUL bytes, each first tried as a change
 // of directory, against a drive table whose three drives are directories of
-// the scratch directory. No path may lead outside its drive's directory.
+// the drives' directory. No path may lead outside its drive's directory.
 inline bool DosPathsInput(const uint8_t* data, size_t size) {
   namespace fs = std::filesystem;
-  const fs::path dir = ScratchDirectory();
+  const fs::path dir = DrivesDirectory();
   // The drives' files are made once: a change of directory and a search
   // leave them as they are.
   // After an input that changed a directory (one whose every change failed
