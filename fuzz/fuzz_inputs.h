@@ -506,7 +506,7 @@ inline bool HostNamesInput(const uint8_t* data, size_t size) {
   // The directory as the DOS view names it (the host's spelling of it with
   // every link resolved), and the files the last input made there.
   static const std::string canonical = std::filesystem::canonical(dir).string();
-  static std::vector<std::string> left;
+  static std::set<std::string> left;
   std::error_code ec;
   if (ClaimScratch("host_names")) {
     for (const auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(e.path(), ec);
@@ -514,30 +514,39 @@ inline bool HostNamesInput(const uint8_t* data, size_t size) {
     // change nothing of them (a listing is taken afresh when its
     // directory changed), so this input's files need no new start.
     DosFilesInit();
-  } else {
-    for (const std::string& name : left) unlink((canonical + "/" + name).c_str());
+    left.clear();
   }
-  left.clear();
   // The names are plain names in one directory: a file is reached when the
   // view's host path for it is the path it was made at.
-  std::set<std::string> made;
+  std::set<std::string> names;
   const uint8_t* end = data + size;
-  for (const uint8_t* p = data; p < end && made.size() < 24;) {
+  for (const uint8_t* p = data; p < end && names.size() < 24;) {
     const uint8_t* q = static_cast<const uint8_t*>(std::memchr(p, 0, size_t(end - p)));
     if (q == nullptr) q = end;
     std::string name(p, q);
     for (char& c : name) c = c == '/' ? '_' : c;
-    if (!name.empty() && name != "." && name != ".." && name.size() <= 200) {
-      const std::string path = canonical + "/" + name;
-      const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-      if (fd >= 0) {
-        close(fd);
-        made.insert(path);
-        left.push_back(name);
-      }
-    }
+    if (!name.empty() && name != "." && name != ".." && name.size() <= 200) names.insert(std::move(name));
     p = q + 1;
   }
+  // The directory then holds this input's names alone, each an empty file.
+  // The last input's files of the same names stay as they are: the view
+  // lists a directory in the order of its names, whatever order the host
+  // made them in, and making and removing a file took a fifth of an input.
+  for (const std::string& name : left)
+    if (names.count(name) == 0) unlink((canonical + "/" + name).c_str());
+  std::set<std::string> made;
+  std::set<std::string> kept;
+  for (const std::string& name : names) {
+    const std::string path = canonical + "/" + name;
+    if (left.count(name) == 0) {
+      const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd < 0) continue;
+      close(fd);
+    }
+    made.insert(path);
+    kept.insert(name);
+  }
+  left.swap(kept);
   std::vector<DosDirEntry> entries;
   if (!DosFindAll("*.*", kAttrReadOnly | kAttrHidden | kAttrSystem, entries)) return false;
   std::set<std::string> reached;
