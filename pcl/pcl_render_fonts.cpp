@@ -64,6 +64,7 @@ void DeleteFont(PclRenderer& r, int slot) {
   r.fontBytes -= f->bytes;
   delete f;
   r.softFonts[slot] = nullptr;
+  ++r.fontsChanged;
 }
 
 // Bitmaps of class 2: per row a repeat count, then alternating runs of white
@@ -91,7 +92,29 @@ void Decompress(const uint8_t* in, int n, int width, int height, std::vector<uin
   }
 }
 
+bool SameRequest(const PclFontRequest& a, const PclFontRequest& b) {
+  return a.symbolSet == b.symbolSet && a.spacing == b.spacing && a.pitch == b.pitch && a.height == b.height &&
+         a.style == b.style && a.weight == b.weight && a.typeface == b.typeface && a.selectedId == b.selectedId;
+}
+
+const PclFont& ChooseFont(PclRenderer& r);
+
+// The font chosen by the request in force; the same request over the same
+// soft fonts chooses the same font, so the last choice stands until either
+// changes.
 const PclFont& CurrentFont(PclRenderer& r) {
+  const PclFontRequest& q = r.secondaryActive ? r.secondary : r.primary;
+  if (r.chosenFont == nullptr || r.chosenAt != r.fontsChanged || r.chosenSecondary != r.secondaryActive ||
+      !SameRequest(r.chosenFor, q)) {
+    r.chosenFont = &ChooseFont(r);
+    r.chosenFor = q;
+    r.chosenSecondary = r.secondaryActive;
+    r.chosenAt = r.fontsChanged;
+  }
+  return *r.chosenFont;
+}
+
+const PclFont& ChooseFont(PclRenderer& r) {
   const PclFontRequest& q = r.secondaryActive ? r.secondary : r.primary;
   if (q.selectedId >= 0) {
     if (const PclFont* f = FindFont(r, q.selectedId)) return *f;
@@ -290,6 +313,7 @@ void PclFontHeader(PclRenderer& r, const uint8_t* d, int n) {
   f->weight = static_cast<int8_t>(d[24]);
   f->typeface = d[26] << 8 | d[25];
   r.softFonts[slot] = f;
+  ++r.fontsChanged;
   r.lastGlyph = nullptr;
 }
 

@@ -133,6 +133,13 @@ struct PclRenderer {
   int lastGlyphFull = 0;                     // bytes the last glyph's descriptor asks for
   PclFontRequest primary, secondary;
   bool secondaryActive = false;
+  // The font the last character was printed in and what chose it: the
+  // request and the soft fonts as they were (fontsChanged counts every
+  // download and deletion of one). Every character of a text asks again.
+  const PclFont* chosenFont = nullptr;
+  PclFontRequest chosenFor;
+  bool chosenSecondary = false;
+  uint64_t fontsChanged = 0, chosenAt = 0;
 };
 
 // pcl_render.cpp

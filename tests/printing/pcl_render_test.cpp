@@ -343,6 +343,28 @@ TEST(PclRender, ResetKeepsOnlyAPermanentSoftFont) {
   EXPECT_EQ(inkOfX(false), builtinInk);
 }
 
+// Each character prints in the font the request chooses when it comes: a
+// soft font downloaded or deleted between two characters of the same page
+// changes the font of the second.
+TEST(PclRender, ACharacterPrintsInTheFontChosenWhenItComes) {
+  const std::string font = Font();
+  auto at = [](int x) { return Esc("*p" + std::to_string(x) + "X") + Esc("*p663Y") + "X"; };
+  const std::vector<PclPage> pages =
+      Render(kLandscapeJob + at(754) + Download(font) + at(954) + at(1154) + Esc("*c1060D") + Esc("*c2F") + at(1354));
+  ASSERT_EQ(pages.size(), 1u);
+  auto ink = [&](int x) { return InkIn(pages[0], x - 14, 600, x + 46, 700); };
+  const std::vector<PclPage> builtin = Render(kLandscapeJob + at(754));
+  const std::vector<PclPage> soft = Render(Download(font) + kLandscapeJob + at(754));
+  ASSERT_EQ(builtin.size(), 1u);
+  ASSERT_EQ(soft.size(), 1u);
+  const int builtinInk = InkIn(builtin[0], 740, 600, 800, 700), softInk = InkIn(soft[0], 740, 600, 800, 700);
+  ASSERT_NE(builtinInk, softInk);
+  EXPECT_EQ(ink(754), builtinInk);
+  EXPECT_EQ(ink(954), softInk);
+  EXPECT_EQ(ink(1154), softInk);
+  EXPECT_EQ(ink(1354), builtinInk);
+}
+
 TEST(PclRender, PagesEndAtFormFeedsAndAResetPrintsOnlyAMarkedPage) {
   int count = 0;
   std::string mark = Esc("*p10X") + Esc("*p10Y") + Esc("*c5A") + Esc("*c5B") + Esc("*c0P");
