@@ -17,6 +17,10 @@
 #include "editor/model/raster_file.h"
 #include "export/export.h"
 
+// cairo's own, in the vector pages' library; between drawings no surface,
+// context or scaled font of cairo's is left for it to free.
+extern "C" void cairo_debug_reset_static_data(void);
+
 namespace {
 
 // Two symbols with every kind of outline line, a fill among them, and their
@@ -60,9 +64,19 @@ bool StartsWith(const std::vector<uint8_t>& bytes, const char* prefix) {
   return n == 0 || (bytes.size() >= n && std::memcmp(bytes.data(), prefix, n) == 0);
 }
 
+// krvexport draws one drawing a process. cairo keeps what a drawing's fonts
+// made (up to 256 of them) for the next one, which libFuzzer takes for a
+// possible leak: it ran such an input again and then searched the whole
+// memory for it, most of the target's time. cairo's caches go with each
+// input instead, as they go with the process.
+struct CairoAsAtStart {
+  ~CairoAsAtStart() { cairo_debug_reset_static_data(); }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const CairoAsAtStart cairoAsAtStart;
   std::string problem;
   if (!UseExportLibrary(Library(), problem)) __builtin_trap();
   if (size < 1) return 0;
