@@ -10,7 +10,8 @@
 #   wake-ups - voluntary + involuntary context switches of all its threads
 #              (/proc/PID/task/*/status), per second;
 #   CPU      - utime + stime of /proc/PID/stat (ticks), and the threads' run
-#              time of /proc/PID/task/*/schedstat (ns), as % of one core.
+#              time of /proc/PID/task/*/schedstat (ns), as % of one core;
+#              the target is judged by the second (stat counts whole ticks).
 # Then, where the pointer is drawn (main chooser picker rotation), input
 # latency: the host pointer moved 5 times, a second apart (each time after
 # the long waits have begun), from just before xdotool's move to the frame
@@ -116,8 +117,11 @@ for state in $STATES; do
     "$state" "$wakes" "$pct" "$((t1 - t0))" "$pctns" "$threads" "$SECONDS_IDLE" \
     "${latency:+, input shown after $latency ms}" "$title"
   [ "$state" = prompt ] && continue   # it moves: its figures are for the record
-  awk -v w="$wakes" -v p="$pct" -v q="$pctns" -v l="${latency:-0}" \
-    'BEGIN { exit !(w <= 2 && p < 0.05 && q < 0.05 && l != "none" && l < 5) }' ||
+  # The CPU target is judged by schedstat's nanoseconds: one tick of stat
+  # (10 ms, charged to whoever runs when the tick comes) is already 0.05 %
+  # of 20 s, so stat cannot tell an editor that ran 1 ms from one that ran 10.
+  awk -v w="$wakes" -v q="$pctns" -v l="${latency:-0}" \
+    'BEGIN { exit !(w <= 2 && q < 0.05 && l != "none" && l < 5) }' ||
     { echo "idle_cpu: $state is above the targets (2 wake-ups a second, 0.05 % of a core, 5 ms)" >&2; status=1; }
 done
 exit $status
