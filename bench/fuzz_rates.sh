@@ -3,7 +3,9 @@
 # -DKIRV_FUZZ=ON (fuzz/README.md), each run alone on one core for SECONDS
 # (default 10) from its seeds into a fresh corpus, with the sanitizers the
 # build gives it. bench_fuzz_targets measures the same entry points
-# without libFuzzer in any build. CORE (default 0) names the core. A run
+# without libFuzzer in any build. CORE (default 0) names the core; SEED
+# (default 1) libFuzzer's random seed, so that two builds meet the same
+# mutations and a run can be repeated. A run
 # that an input makes fail stops there: its rate is up to that input,
 # which is kept beside the message.
 #   bash bench/fuzz_rates.sh BUILD_FUZZ_DIR [SECONDS]
@@ -22,7 +24,7 @@ for program in "$BUILD"/fuzz/fuzz_*; do
   mkdir -p "$WORK/$name"
   seeds=()
   [ -d "$SOURCE/fuzz/seeds/$name" ] && seeds=("$SOURCE/fuzz/seeds/$name")
-  out=$(taskset -c "${CORE:-0}" "$program" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -print_final_stats=1 \
+  out=$(taskset -c "${CORE:-0}" "$program" -max_total_time="$SECONDS_EACH" -seed="${SEED:-1}" -rss_limit_mb=2048 -print_final_stats=1 \
           -artifact_prefix="${TMPDIR:-/tmp}/kirv-fuzz-$name-" "$WORK/$name" "${seeds[@]}" 2>&1)
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' <<<"$out")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' <<<"$out")
